@@ -274,6 +274,30 @@ QString CadDocument::Layout(int index) const {
 
 bool CadDocument::HasLayout(const QString& name) const { return Layouts().contains(name); }
 
+std::optional<std::pair<Point, Point>> CadDocument::PaperOf(const QString& layout) const {
+    const LayoutRef l = Need(layout);
+    if (l.tab == 0 || l.record < 0) return std::nullopt;
+    const Record& r = doc_.records()[size_t(l.record)];
+    const auto value = [&r](const char* subclass, int code) -> std::optional<double> {
+        const qsizetype at = InSubclass(r, subclass, code);
+        return at < 0 ? std::nullopt : dxf::ToDouble(r.pairs[size_t(at)].value());
+    };
+    // The layout's limits: the paper's borders about the plot origin, as a page set-up puts them.
+    const auto x0 = value("AcDbLayout", 10), y0 = value("AcDbLayout", 20);
+    const auto x1 = value("AcDbLayout", 11), y1 = value("AcDbLayout", 21);
+    if (x0 && y0 && x1 && y1 && *x1 > *x0 && *y1 > *y0) return std::pair{Point{*x0, *y0}, Point{*x1, *y1}};
+    // Else from the page set-up: the paper's size and margins (millimetres), the plot origin, the
+    // paper turned a quarter or three.
+    const double units = value("AcDbPlotSettings", 72).value_or(1) == 0 ? 25.4 : 1;
+    double w = value("AcDbPlotSettings", 44).value_or(0), h = value("AcDbPlotSettings", 45).value_or(0);
+    if (!(w > 0 && h > 0)) return std::nullopt;
+    const int turn = int(value("AcDbPlotSettings", 73).value_or(0));
+    if (turn == 1 || turn == 3) std::swap(w, h);
+    const double left = value("AcDbPlotSettings", 40).value_or(0) + value("AcDbPlotSettings", 46).value_or(0);
+    const double bottom = value("AcDbPlotSettings", 41).value_or(0) + value("AcDbPlotSettings", 47).value_or(0);
+    return std::pair{Point{-left / units, -bottom / units}, Point{(w - left) / units, (h - bottom) / units}};
+}
+
 CadDocument::LayoutRef CadDocument::Need(const QString& name) const {
     for (const LayoutRef& l : LayoutRefs()) {
         if (l.name == name) return l;
@@ -366,7 +390,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
         }
     }
     // The target's paper space as PaperSpace lists it, found on the way (its BLOCKS part after).
-    PaperAnswer shown{0, target.blockRecord, {}, {}};
+    PaperAnswer shown{0, target.blockRecord, {}, {}, {}};
     std::vector<Record> laid;
     std::vector<qsizetype> from;  // where each record of the new layout stood
     laid.reserve(size_t(n));
@@ -413,7 +437,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
     // Entities of the target that stand in BLOCKS outside its block come first, as PaperSpace
     // walks BLOCKS first.
     if (const auto blocks = cd.Section("BLOCKS")) {
-        PaperAnswer first{0, target.blockRecord, {}, {}};
+        PaperAnswer first{0, target.blockRecord, {}, {}, {}};
         for (qsizetype i = blocks->first; i < blocks->second; ++i) {
             const Record& r = cd.records()[size_t(i)];
             if (!IsPaperEntity(r, target.blockRecord)) continue;
@@ -424,6 +448,7 @@ void CadDocument::SetActiveLayout(const QString& name) {
         shown.records.insert(shown.records.begin(), first.records.begin(), first.records.end());
     }
     shown.generation = doc_.generation();
+    shown.Index();
     paper_ = std::move(shown);
 }
 
@@ -628,6 +653,13 @@ void CadDocument::Reindex() const {
     indexedAt_ = doc_.generation();
 }
 
+void CadDocument::PaperAnswer::Index() {
+    at.clear();
+    at.reserve(handles.size());
+    for (size_t k = 0; k < handles.size(); ++k)
+        if (const auto n = HandleNumber(handles[k])) at.emplace(*n, k);
+}
+
 qsizetype CadDocument::Find(const QByteArray& handle) const {
     const QByteArray h = Trim(handle).toUpper();
     const auto n = HandleNumber(h);
@@ -637,9 +669,8 @@ qsizetype CadDocument::Find(const QByteArray& handle) const {
     // A paper-space entity last listed: where the listing found it, while no record moved (a
     // sheet's tags are filled and its viewport framed by handle right after a layout is shown).
     if (paper_.generation == doc_.generation()) {
-        for (size_t k = 0; k < paper_.handles.size(); ++k) {
-            if (paper_.handles[k] == h && holds(paper_.records[k])) return paper_.records[k];
-        }
+        const auto k = paper_.at.find(*n);
+        if (k != paper_.at.end() && holds(paper_.records[k->second])) return paper_.records[k->second];
     }
     if (indexedAt_ != doc_.generation()) {
         // Records moved since the index was built: an answer that still holds is the record (its
@@ -665,7 +696,7 @@ std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
     // The last answer holds while no record moved (a layout's tags are filled, then its viewport
     // framed: two asks of one walk).
     if (paper_.generation == doc_.generation() && paper_.blockRecord == l.blockRecord) return paper_.handles;
-    PaperAnswer a{doc_.generation(), l.blockRecord, {}, {}};
+    PaperAnswer a{doc_.generation(), l.blockRecord, {}, {}, {}};
     for (const char* section : {"BLOCKS", "ENTITIES"}) {
         const auto s = doc_.Section(section);
         if (!s) continue;
@@ -676,6 +707,7 @@ std::vector<QByteArray> CadDocument::PaperSpace(const QString& layout) const {
             a.records.push_back(i);
         }
     }
+    a.Index();
     paper_ = std::move(a);
     return paper_.handles;
 }
@@ -748,6 +780,34 @@ void CadDocument::Delete(const QByteArray& handle) {
     qsizetype e = i + 1;
     while (e < qsizetype(rs.size()) && IsSubRecord(rs[size_t(e)])) ++e;
     doc_.records().erase(doc_.records().begin() + i, rs.begin() + e);
+}
+
+void CadDocument::Delete(const std::vector<QByteArray>& handles) {
+    if (handles.empty()) return;
+    if (handles.size() == 1) return Delete(handles.front());
+    // The records found first, all of them, then taken out in one pass over the drawing.
+    std::vector<qsizetype> found;
+    found.reserve(handles.size());
+    for (const QByteArray& h : handles)
+        if (const qsizetype i = Find(h); i >= 0) found.push_back(i);
+    if (found.empty()) return;
+    std::sort(found.begin(), found.end());
+    auto& rs = doc_.records();
+    std::vector<Record> kept;
+    kept.reserve(rs.size());
+    size_t next = 0;
+    for (qsizetype i = 0; i < qsizetype(rs.size());) {
+        while (next < found.size() && found[next] < i) ++next;
+        if (next < found.size() && found[next] == i) {
+            // The entity with its vertices.
+            for (++i; i < qsizetype(rs.size()) && IsSubRecord(rs[size_t(i)]); ++i) {
+            }
+            continue;
+        }
+        kept.push_back(std::move(rs[size_t(i)]));
+        ++i;
+    }
+    rs = std::move(kept);
 }
 
 void CadDocument::MoveBy(const QByteArray& handle, double dx, double dy) {

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "cad/dxf/dxf_document.h"
@@ -75,6 +77,11 @@ public:
     // A new layout named `name` with the source's page settings and a copy of every paper-space
     // entity; answers the handle of the copy's last drawing viewport (empty when none).
     QByteArray CopyLayout(const QString& source, const QString& name);
+    // A paper layout's paper in its paper space's units (lower-left and upper-right corners): the
+    // layout's limits, which a page set-up puts at the paper's edges about the plot origin, or
+    // else the page set-up's paper size less its margins and plot origin; nullopt for "Model" and
+    // a layout that gives no paper.
+    std::optional<std::pair<Point, Point>> PaperOf(const QString& layout) const;
 
     // ---- Entities by handle
     // The record index of the first record with the handle (5; a dimension style's 105), -1. Found
@@ -92,6 +99,8 @@ public:
     void MoveToTop(const std::vector<QByteArray>& handles);
     // Erases an entity (with its vertices).
     void Delete(const QByteArray& handle);
+    // Erases the entities, in one pass over the drawing whatever their number.
+    void Delete(const std::vector<QByteArray>& handles);
     // Moves an entity by (dx, dy): its points (a line's both ends, a text's alignment point, a
     // solid's corners, a polyline's vertices), never an MTEXT's direction.
     void MoveBy(const QByteArray& handle, double dx, double dy);
@@ -136,6 +145,8 @@ private:
         QByteArray blockRecord;
         std::vector<QByteArray> handles;
         std::vector<qsizetype> records;
+        std::unordered_map<quint64, size_t> at;  // a handle's number to its place in the lists
+        void Index();                            // fills `at` from the handles
     };
     mutable PaperAnswer paper_;
     void Reindex() const;

@@ -209,8 +209,9 @@ QByteArray tavCADtable::TableFinish(std::vector<cad::PastedTable>* placed) {
     if (layout_ == 1 || layout_ == 2) t.heights[0] = 2.5 * 1.6 * h_;
     t.textHeights.assign(size_t(rows), h_);
     if (layout_ != 3) t.textHeights[0] = 1.2 * h_;
-    const QByteArray handle = cad::InsertGridTable(*doc_, layoutName_, layer_, style_, at_, false, t);
-    if (placed) placed->push_back(cad::PastedAt(layoutName_, at_, false, t));
+    cad::PastedTable table;
+    const QByteArray handle = cad::InsertGridTable(*doc_, layoutName_, layer_, style_, at_, false, t, &table);
+    if (placed) placed->push_back(table);
     return handle;
 }
 
@@ -286,7 +287,7 @@ PastedTable PastedAt(const QString& layout, Point at, bool fromBottom, const Gri
 }
 
 QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
-                           Point at, bool fromBottom, const GridTable& table) {
+                           Point at, bool fromBottom, const GridTable& table, PastedTable* placed) {
     dxf::Document& d = doc.dxf();
     const int rows = int(table.cells.size());
     const int columns = table.columns;
@@ -372,7 +373,13 @@ QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QStrin
     }
     MoveIntoBlock(doc, parts, name);
     const qsizetype insert = dxf::AddInsert(d, layer.isEmpty() ? QStringLiteral("0") : layer, name, {at.x, at.y, 0});
-    const QByteArray handle = dxf::Document::Handle(d.records()[size_t(insert)]);
+    const dxf::Record& r = d.records()[size_t(insert)];
+    const QByteArray handle = dxf::Document::Handle(r);
+    if (placed) {
+        *placed = PastedAt(layout, at, fromBottom, table);
+        placed->block = r.raw(2).trimmed();
+        placed->at = at;
+    }
     doc.MoveToPaperSpace(handle, layout);
     return handle;
 }

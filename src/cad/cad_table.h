@@ -55,9 +55,10 @@ double StyleTextWidth(const QString& text, double height);
 // Draws the table into an anonymous block "*U<n>" and inserts it into the layout's paper space on
 // the layer (texts in the style), its top-left corner at `at`, or its bottom-left one with
 // fromBottom. A text wider than its cell is wrapped at blanks into the lines the cell's height
-// holds, and made smaller when it still does not fit. Answers the INSERT's handle.
+// holds, and made smaller when it still does not fit. Answers the INSERT's handle; where the table
+// stands and its block go into `placed`, when given, for the check of the sheets (CheckSheets).
 QByteArray InsertGridTable(CadDocument& doc, const QString& layout, const QString& layer, const QString& style,
-                           Point at, bool fromBottom, const GridTable& table);
+                           Point at, bool fromBottom, const GridTable& table, PastedTable* placed = nullptr);
 // Where InsertGridTable puts the table on its sheet, for the check of the sheets (CheckSheets).
 PastedTable PastedAt(const QString& layout, Point at, bool fromBottom, const GridTable& table);
 

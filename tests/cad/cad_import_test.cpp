@@ -329,22 +329,30 @@ TEST_F(CadImportTest, TheImportHoldsNoCopyOfTheEntities) {
 
 // The project's order is built anew at the end for every contour of the project, not only for
 // those the drawing adds: a drawing that fits beside an empty project is refused beside a project
-// of as many contours again, the room being the same.
+// of as many contours again, the room being the same; with undo steps off too, where no copy of
+// the project's contours is made before the import.
 TEST_F(CadImportTest, TheEstimateCountsTheFinalOrderOfTheWholeProject) {
     const dxf::Document doc = Lines(2000);
-    cad::CadImport alone;
-    alone.maxBytes = alone.Need(doc);
-    EXPECT_EQ(alone.Run(doc, S("d.dxf")).Added, 2000);
-    ASSERT_EQ(Contours().Count(), 2000);
-    cad::CadImport beside;
-    beside.maxBytes = alone.maxBytes;
-    try {
-        beside.Run(doc, S("d.dxf"));
-        ADD_FAILURE() << "imported beside 2000 contours";
-    } catch (const AppError& e) {
-        EXPECT_TRUE(e.description().startsWith(S("Чертёж d.dxf слишком велик для импорта"))) << e.description().toStdString();
+    const bool was = Servis::settings().blnUseUndo;
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undo steps on" : "undo steps off");
+        Servis::settings().blnUseUndo = undo;
+        Contours().Clear();
+        cad::CadImport alone;
+        alone.maxBytes = alone.Need(doc);
+        EXPECT_EQ(alone.Run(doc, S("d.dxf")).Added, 2000);
+        ASSERT_EQ(Contours().Count(), 2000);
+        cad::CadImport beside;
+        beside.maxBytes = alone.maxBytes;
+        try {
+            beside.Run(doc, S("d.dxf"));
+            ADD_FAILURE() << "imported beside 2000 contours";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.description().startsWith(S("Чертёж d.dxf слишком велик для импорта"))) << e.description().toStdString();
+        }
+        EXPECT_EQ(Contours().Count(), 2000);
     }
-    EXPECT_EQ(Contours().Count(), 2000);
+    Servis::settings().blnUseUndo = was;
 }
 
 // Memory run out midway through the drawing (or any other error there) takes out again the

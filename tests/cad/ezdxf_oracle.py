@@ -3,6 +3,13 @@
 
     ezdxf_oracle.py make OUT.dxf   < spec.json   writes a drawing from a JSON description
     ezdxf_oracle.py check IN.dxf                 prints what ezdxf reads, as JSON
+    ezdxf_oracle.py frameform IN.dxf OUT.dxf FORM LAYOUT TAG X Y HEIGHT
+                                                 each sheet's frame drawn in one of the forms users'
+                                                 templates draw it (see frameform); prints the frames
+                                                 and papers as ezdxf reads them back
+    ezdxf_oracle.py legendstamp OUT.dxf          a boundary plan's drawing template with a stamp of
+                                                 lines and a table's tag beside its legend; prints
+                                                 them as ezdxf reads them back
     ezdxf_oracle.py reframe IN.dxf OUT.dxf HOW [LAYOUT TAG X Y]
                                                  each sheet's frame (its largest polyline) drawn
                                                  again HOW, with a boxed stamp inside it drawn the
@@ -76,13 +83,10 @@ def make(out):
     doc.saveas(out)
 
 
-def reframe(src, out, how, tag):
-    """The template with each sheet's frame drawn as `how`: "lwpolyline" (as it is), "lines" (a
-    LINE a side), "polyline2d" (an old-style POLYLINE) or "block" (a block holding it, inserted
-    turned a quarter and doubled); a stamp 60 x 20 mm boxed inside the frame's lower right corner
-    is drawn the same way."""
-    doc = ezdxf.readfile(src)
-    drawn = {}
+def sheet_frames(doc):
+    """Each sheet's frame (its largest polyline of three vertices or more) taken out of it: yields
+    the sheet's name and layout, the frame's corners, those of a stamp 60 x 20 mm inside its lower
+    right corner, and the frame's attributes."""
     for name in doc.layouts.names_in_taborder():
         if name == "Model":
             continue
@@ -100,6 +104,18 @@ def reframe(src, out, how, tag):
         stamp = [(x1 - 62, y0 + 2), (x1 - 2, y0 + 2), (x1 - 2, y0 + 22), (x1 - 62, y0 + 22)]
         attribs = {"layer": frame.dxf.layer}
         paper.delete_entity(frame)
+        yield name, paper, corners, stamp, attribs
+
+
+def reframe(src, out, how, tag):
+    """The template with each sheet's frame drawn as `how`: "lwpolyline" (as it is), "lines" (a
+    LINE a side), "polyline2d" (an old-style POLYLINE) or "block" (a block holding it, inserted
+    turned a quarter and doubled); a stamp 60 x 20 mm boxed inside the frame's lower right corner
+    is drawn the same way."""
+    doc = ezdxf.readfile(src)
+    drawn = {}
+    for name, paper, corners, stamp, attribs in sheet_frames(doc):
+        x1, y0 = max(p[0] for p in corners), min(p[1] for p in corners)
         made = []
         if how == "block":
             # A quarter turn and a scale of 2 about the frame's lower right corner: the block
@@ -136,6 +152,157 @@ def reframe(src, out, how, tag):
         extents = bbox.extents([back_read.entitydb[e.dxf.handle] for e in made])
         result[name] = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
     print(json.dumps(result, ensure_ascii=False))
+
+
+def paper_box(paper):
+    """A sheet's paper in its paper space: the layout's limits (the paper's edges about the plot
+    origin)."""
+    dxf = paper.dxf_layout.dxf
+    return [dxf.limmin[0], dxf.limmin[1], dxf.limmax[0], dxf.limmax[1]]
+
+
+def frameform(src, out, form, tag):
+    """The template with each sheet's frame (its largest polyline) drawn again as `form`, with a
+    boxed stamp 60 x 20 mm inside its lower right corner, and a tag's text put on a sheet (LAYOUT
+    TAG X Y HEIGHT). Forms: "nested" (a block 9 deep, each level with a base point off the origin,
+    one turned a quarter and doubled), "anonymous" (an anonymous block), "spline" (a closed spline
+    through the corners), "model" (the frame drawn in model space, none on the sheet), "overshoot"
+    (four lines each 1 mm past its corners, the left one in two pieces with a fold mark past the
+    frame where they meet), "trim" (a 210 x 297 trim border beside the frame), "mirrored" (a
+    polyline of extrusion -Z), "ornament" (inside the frame's corner, an ornament nesting 10
+    inserts 6 deep: a million lines), "ornament-over-drawing" (a million lines across the middle
+    of the drawing viewport: ten copies of a line on one another, nested six deep). Prints, by sheet, the frame as ezdxf reads it back (null where
+    the sheet draws none), the paper, and whether the program is to search the frame (not through
+    a million lines over the drawing)."""
+    doc = ezdxf.readfile(src)
+    made = {}
+    for name, paper, corners, stamp, attribs in sheet_frames(doc):
+        x0, x1 = min(p[0] for p in corners), max(p[0] for p in corners)
+        y0, y1 = min(p[1] for p in corners), max(p[1] for p in corners)
+        drawn = []
+        if form in ("nested", "anonymous"):
+            # The levels' placements, outermost first: (insert, base point, turn, scale).
+            levels = [((30 + 7 * k, 40 - 3 * k), (11 * k, -5 * k), 90 if k == 4 else 0, 2 if k == 4 else 1)
+                      for k in range(9 if form == "nested" else 1)]
+            if form == "anonymous":
+                levels = [((0, 0), (0, 0), 0, 1)]
+            m = ezdxf.math.Matrix44()
+            for ins, base, turn, scale in levels:
+                m = ezdxf.math.Matrix44.chain(ezdxf.math.Matrix44.translate(-base[0], -base[1], 0),
+                                              ezdxf.math.Matrix44.scale(scale, scale, 1),
+                                              ezdxf.math.Matrix44.z_rotate(math.radians(turn)),
+                                              ezdxf.math.Matrix44.translate(ins[0], ins[1], 0)) @ m
+            back = m.copy()
+            back.inverse()
+            owner = paper
+            for k, (ins, base, turn, scale) in enumerate(levels):
+                block = (doc.blocks.new_anonymous_block("U", base_point=(base[0], base[1])) if form == "anonymous"
+                         else doc.blocks.new(name="FRAME_%s_%d" % (len(made), k), base_point=(base[0], base[1])))
+                ref = owner.add_blockref(block.name, ins, dxfattribs=dict(attribs, xscale=scale, yscale=scale,
+                                                                          rotation=turn))
+                if k == 0:
+                    drawn.append(ref)
+                owner = block
+            for outline in (corners, stamp):
+                owner.add_lwpolyline([tuple(back.transform((p[0], p[1], 0)))[:2] for p in outline], close=True,
+                                     dxfattribs=attribs)
+        elif form == "spline":
+            points = [p for c in corners + [corners[0]] for p in (c, c, c)]
+            drawn.append(paper.add_open_spline(points, degree=3, dxfattribs=attribs))
+            paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
+        elif form == "model":
+            doc.modelspace().add_lwpolyline(corners, close=True, dxfattribs=attribs)
+            paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
+        elif form == "overshoot":
+            mid = (y0 + y1) / 2
+            sides = [((x0 - 1, y0), (x1 + 1, y0)), ((x1, y0 - 1), (x1, y1 + 1)), ((x1 + 1, y1), (x0 - 1, y1)),
+                     ((x0, y1 + 1), (x0, mid)), ((x0, mid), (x0, y0 - 1))]
+            drawn.extend(paper.add_line(a, b, dxfattribs=attribs) for a, b in sides)
+            paper.add_line((x0, mid), (x0 - 4, mid), dxfattribs=attribs)
+            for k in range(4):
+                paper.add_line(stamp[k], stamp[(k + 1) % 4], dxfattribs=attribs)
+        elif form == "trim":
+            drawn.append(paper.add_lwpolyline(corners, close=True, dxfattribs=attribs))
+            box = paper_box(paper)
+            paper.add_lwpolyline([(box[0], box[1]), (box[2], box[1]), (box[2], box[3]), (box[0], box[3])], close=True,
+                                 dxfattribs=attribs)
+            paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
+        elif form == "mirrored":
+            drawn.append(paper.add_lwpolyline([(-p[0], p[1]) for p in corners], close=True,
+                                              dxfattribs=dict(attribs, extrusion=(0, 0, -1))))
+            paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
+        elif form in ("ornament", "ornament-over-drawing"):
+            drawn.append(paper.add_lwpolyline(corners, close=True, dxfattribs=attribs))
+            paper.add_lwpolyline(stamp, close=True, dxfattribs=attribs)
+            if "ORN_6" not in doc.blocks:
+                doc.blocks.new(name="ORN_0").add_line((0, 0), (0.01, 0.01))
+                for k in range(1, 7):
+                    b = doc.blocks.new(name="ORN_%d" % k)
+                    for i in range(10):
+                        b.add_blockref("ORN_%d" % (k - 1), (0.02 * i, 0.003 * k))
+            if form == "ornament":
+                paper.add_blockref("ORN_6", (x0 + 2, y1 - 2))
+            else:
+                # Ten copies on one another six deep, each a line 20 mm across the middle of the
+                # sheet's drawing viewport.
+                if "PILE_6" not in doc.blocks:
+                    doc.blocks.new(name="PILE_0").add_line((-10, 0), (10, 0))
+                    for k in range(1, 7):
+                        b = doc.blocks.new(name="PILE_%d" % k)
+                        for i in range(10):
+                            b.add_blockref("PILE_%d" % (k - 1), (0, 0))
+                view = next(e for e in paper if e.dxftype() == "VIEWPORT" and e.dxf.id != 1)
+                paper.add_blockref("PILE_6", (view.dxf.center.x, view.dxf.center.y))
+        else:
+            sys.exit("no such form: " + form)
+        made[name] = (drawn, form)
+    layout, text, x, y, height = tag
+    doc.layouts.get(layout).add_mtext(text, dxfattribs={"insert": (float(x), float(y)), "char_height": float(height),
+                                                         "width": 100})
+    doc.saveas(out)
+    back_read = ezdxf.readfile(out)
+    result = {}
+    for name, (drawn, form) in made.items():
+        frame = None
+        if drawn:
+            extents = bbox.extents([back_read.entitydb[e.dxf.handle] for e in drawn])
+            frame = [extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y]
+        result[name] = {"frame": frame, "paper": paper_box(back_read.layouts.get(name)),
+                        "searched": form != "ornament-over-drawing"}
+    print(json.dumps(result, ensure_ascii=False))
+
+
+def legendstamp(out):
+    """A user's boundary plan drawing: the shipped sheet of its kind laid out with its texts and
+    legend in a column of the frame (25 to 140 mm), and beside the legend a stamp of lines with
+    its texts (from the legend's foot up to 30 mm below its heading) and a coordinate table's tag
+    (level with the heading). Prints the stamp's lines and texts and the tag as ezdxf reads them
+    back."""
+    import make_templates
+    title, legend, extras = make_templates.KINDS["ChertegMP"]
+    sheet = make_templates.lay_out("Чертеж", title, legend, extras, column=(25, 140))
+    heading = next(t for t in sheet.texts if t[5] == "Условные обозначения:")
+    foot = min(t[1] - t[2] for t in sheet.texts if t[5].startswith("Кадастровый инженер"))
+    make_templates.document(out, [sheet])
+    doc = ezdxf.readfile(out)
+    paper = doc.layouts.get("Чертеж")
+    x0, x1, y0, y1 = 144.0, 200.0, foot, heading[1] - 30
+    rows = [y0 + k * (y1 - y0) / 4 for k in range(5)]
+    for y in rows:
+        paper.add_line((x0, y), (x1, y))
+    for x in (x0, 170.0, x1):
+        paper.add_line((x, y0), (x, y1))
+    for k, text in enumerate(["Заказчик", "Исполнил", "Проверил", "Лист 1"]):
+        paper.add_mtext(text, dxfattribs={"insert": (x0 + 1, rows[k + 1] - 1), "char_height": 2.5, "width": 24,
+                                          "style": "Вемора"})
+    paper.add_mtext("COORDINATES", dxfattribs={"insert": (x0, heading[1]), "char_height": 2.0, "width": 56})
+    doc.saveas(out)
+    back = ezdxf.readfile(out).layouts.get("Чертеж")
+    print(json.dumps({"lines": [[list(e.dxf.start)[:2], list(e.dxf.end)[:2]] for e in back if e.dxftype() == "LINE"
+                                and e.dxf.start.x >= x0 - 1e-9],
+                      "texts": [[e.text] + list(e.dxf.insert)[:2] for e in back if e.dxftype() == "MTEXT"
+                                and e.dxf.insert.x >= x0 - 1e-9 and e.text != "COORDINATES"],
+                      "tag": [x0, heading[1]]}, ensure_ascii=False))
 
 
 def text_box(t):
@@ -196,7 +363,11 @@ def describe(e, paper=False):
         if paper:
             # Where its texts stand, in the sheet's millimetres (a table's cells).
             d.update(text_boxes=[text_box(x) + [x.dxf.text] for x in e.virtual_entities() if x.dxftype() == "TEXT"])
-            shapes = [x for x in e.virtual_entities() if x.dxftype() not in ("TEXT", "MTEXT", "ATTRIB")]
+            # (A block nesting blocks, an ornament of a million lines, is not followed.)
+            shapes = [x for x in e.virtual_entities() if x.dxftype() not in ("TEXT", "MTEXT", "ATTRIB", "INSERT")]
+            # Where its lines across stand, from the top down (a table's row edges).
+            d.update(row_edges=sorted({round(x.dxf.start.y, 6) for x in shapes if x.dxftype() == "LINE"
+                                       and abs(x.dxf.start.y - x.dxf.end.y) < 1e-9}, reverse=True))
             extents = bbox.extents(shapes) if shapes else None
             if extents is not None and extents.has_data:
                 d.update(box=[extents.extmin.x, extents.extmin.y, extents.extmax.x, extents.extmax.y])
@@ -267,6 +438,10 @@ def check(path):
 if __name__ == "__main__":
     if len(sys.argv) in (5, 9) and sys.argv[1] == "reframe":
         reframe(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
+    elif len(sys.argv) == 3 and sys.argv[1] == "legendstamp":
+        legendstamp(sys.argv[2])
+    elif len(sys.argv) == 10 and sys.argv[1] == "frameform":
+        frameform(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
     elif len(sys.argv) != 3 or sys.argv[1] not in ("make", "check"):
         sys.exit(__doc__)
     else:

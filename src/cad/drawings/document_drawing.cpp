@@ -694,8 +694,8 @@ void Builder::Finish() {
         tavCAD::FillTemplateTags(app_, coll, s_.dblMinX, s_.dblMinY, s_.dblMaxX, s_.dblMaxY, s_.dblKoef, kind_, false,
                                  plan_, 0, 0, &s_.tables);
         if (pasted) {
-            cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid);
-            s_.tables.push_back(cad::PastedAt(doc_.Layout(int(i)), {16, 286}, false, grid));
+            cad::InsertGridTable(doc_, doc_.Layout(int(i)), QStringLiteral("0"), QString(), {16, 286}, false, grid,
+                                 &s_.tables.emplace_back());
         }
     }
     cad::DropCutTexts(doc_, gridLabels_);
@@ -708,19 +708,10 @@ void Builder::Finish() {
                 const auto& v = list.Item(i);
                 const QString name = callout + QString::number(i);
                 if (i > 1) {
+                    // The copy carries the tables the sheet loop pasted into «Выноска» (at its tags
+                    // and the geodata table): the check finds them on this sheet too.
                     QByteArray viewport;
                     tavCAD::CopyLayout(app_, callout, viewport, QString::number(i));
-                    // The copy carries the tables the sheet loop pasted into «Выноска» (at its tags
-                    // and the geodata table): they are checked on this sheet too.
-                    if (doc_.HasLayout(name)) {
-                        const size_t recorded = s_.tables.size();
-                        for (size_t t = 0; t < recorded; ++t) {
-                            if (s_.tables[t].layout != callout) continue;
-                            cad::PastedTable copy = s_.tables[t];
-                            copy.layout = name;
-                            s_.tables.push_back(copy);
-                        }
-                    }
                 }
                 if (!doc_.HasLayout(name)) continue;
                 doc_.SetActiveLayout(name);

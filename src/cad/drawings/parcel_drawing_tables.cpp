@@ -183,8 +183,7 @@ std::vector<cad::PastedTable> PlaceTables(cad::CadApplication& app, cad::CadDocu
     const QString plan = QStringLiteral("План");
     if (doc.HasLayout(plan)) {
         const cad::GridTable t = PlanTable(parcel, HeaderOf(app, QStringLiteral("Ved"), 3, PlanHeader()));
-        cad::InsertGridTable(doc, plan, QStringLiteral("0"), style, {12, 240}, false, t);
-        placed.push_back(cad::PastedAt(plan, {12, 240}, false, t));
+        cad::InsertGridTable(doc, plan, QStringLiteral("0"), style, {12, 240}, false, t, &placed.emplace_back());
     } else {
         missing(plan);
     }
@@ -193,8 +192,7 @@ std::vector<cad::PastedTable> PlaceTables(cad::CadApplication& app, cad::CadDocu
     if (doc.HasLayout(uchetka)) {
         const cad::GridTable t =
             UchetkaTable(parcel, state().polChastiTochki, HeaderOf(app, QStringLiteral("Uchetka"), 1, UchetkaHeader()));
-        cad::InsertGridTable(doc, uchetka, QStringLiteral("0"), style, {7, 11}, true, t);
-        placed.push_back(cad::PastedAt(uchetka, {7, 11}, true, t));
+        cad::InsertGridTable(doc, uchetka, QStringLiteral("0"), style, {7, 11}, true, t, &placed.emplace_back());
     } else {
         missing(uchetka);
     }

@@ -231,28 +231,141 @@ bool IsEmptyLegendRow(const QString& before, const QString& after) {
     return row.match(before).hasMatch() && after.startsWith(QStringLiteral(" - "));
 }
 
-// Takes a legend row out of its sheet and closes the gap: the rows above it, the legend's heading
-// and their signs come down to where it stood.
-void DropLegendRow(cad::CadDocument& doc, const QString& layout, const QByteArray& row) {
-    const double top = doc.EntityInsertion(row).y;
-    doc.Delete(row);
-    double heading = -1e300, below = -1e300;
-    const std::vector<QByteArray> paper = doc.PaperSpace(layout);
-    for (const QByteArray& h : paper) {
-        if (doc.EntityName(h) != "MTEXT") continue;
-        const double y = doc.EntityInsertion(h).y;
-        if (doc.MTextString(h).startsWith(QStringLiteral("Условные обозначения"))) heading = y;
-        else if (y < top) below = std::max(below, y);
+// An entity of a sheet as the legend reads it: its type, insertion point, the box of its points
+// (an MTEXT's and an INSERT's: the insertion point), an MTEXT's text, height and left edge.
+struct SheetItem {
+    QByteArray handle;
+    QByteArray type;
+    cad::Point at;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    QString text;
+    double height = 0;
+    double left = 0, right = 0;  // an MTEXT's column: its left edge and where its lines end
+};
+
+double Code(const dxf::Record& r, int code, double fallback = 0) {
+    const qsizetype at = r.find(code);
+    return at < 0 ? fallback : dxf::ToDouble(r.pairs[size_t(at)].value()).value_or(fallback);
+}
+
+// The entities of a layout's paper space, read once.
+std::vector<SheetItem> SheetItems(const cad::CadDocument& doc, const QString& layout) {
+    std::vector<SheetItem> out;
+    const dxf::Document& d = doc.dxf();
+    for (const QByteArray& h : doc.PaperSpace(layout)) {
+        const qsizetype i = doc.Find(h);
+        if (i < 0) continue;
+        const dxf::Record& r = d.records()[size_t(i)];
+        SheetItem e;
+        e.handle = h;
+        e.type = r.type().trimmed();
+        e.at = {Code(r, 10), Code(r, 20)};
+        e.x0 = e.x1 = e.at.x;
+        e.y0 = e.y1 = e.at.y;
+        if (e.type != "MTEXT" && e.type != "INSERT") {
+            // Every point of the entity (a polyline's vertices, a line's and a solid's corners).
+            for (const dxf::Pair& p : r.pairs) {
+                const int axis = p.code >= 10 && p.code <= 13 ? 0 : p.code >= 20 && p.code <= 23 ? 1 : -1;
+                if (axis < 0) continue;
+                const auto v = dxf::ToDouble(p.value());
+                if (!v) continue;
+                if (axis == 0) e.x0 = std::min(e.x0, *v), e.x1 = std::max(e.x1, *v);
+                else e.y0 = std::min(e.y0, *v), e.y1 = std::max(e.y1, *v);
+            }
+        }
+        if (e.type == "MTEXT") {
+            e.text = dxf::MTextText(d, r);
+            e.height = Code(r, 40);
+            // The text's width: its reference rectangle's, else that of its longest line.
+            double width = Code(r, 41);
+            if (!(width > 0)) {
+                for (const QString& line : e.text.split(QStringLiteral("\\P")))
+                    width = std::max(width, cad::StyleTextWidth(line, e.height));
+            }
+            const int attachment = int(Code(r, 71, 1));
+            e.left = e.at.x - width * ((attachment - 1) % 3) / 2.0;
+            e.right = e.left + width;
+        }
+        out.push_back(std::move(e));
     }
-    if (heading < top || below <= -1e300) return;  // not a legend laid out from the foot up
-    // The row's own height and the room below it.
-    const double shift = top - below;
-    for (const QByteArray& h : paper) {
-        const QByteArray type = doc.EntityName(h);
-        if (type != "MTEXT" && type != "INSERT" && type != "LINE" && type != "SOLID") continue;
-        const double y = doc.EntityInsertion(h).y;
-        if (y > top && y <= heading + 1e-9) doc.MoveBy(h, 0, -shift);
+    return out;
+}
+
+// A sheet's legend: its heading, the column it stands in, its rows (texts under the heading in
+// that column that name a sign, "- …", or a designation, "… - …"). What lies in the column between
+// the heading and a row is the legend's own; the stamp, tables and texts beside it are not.
+struct Legend {
+    size_t heading = 0;
+    double left = 0, right = 0;
+    std::vector<size_t> rows;
+    static constexpr double kSlack = 1e-6;
+    bool InColumn(double x) const { return x >= left - kSlack && x <= right + kSlack; }
+    bool Holds(const SheetItem& e) const { return InColumn(e.x0) && InColumn(e.x1); }
+};
+
+std::optional<Legend> FindLegend(const std::vector<SheetItem>& items) {
+    std::optional<Legend> legend;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].type != "MTEXT" || !items[k].text.startsWith(QStringLiteral("Условные обозначения"))) continue;
+        legend = Legend{};
+        legend->heading = k;
     }
+    if (!legend) return legend;
+    const SheetItem& heading = items[legend->heading];
+    legend->left = heading.left;
+    legend->right = heading.right;
+    double right = heading.right;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const SheetItem& e = items[k];
+        if (e.type != "MTEXT" || e.at.y >= heading.at.y || !legend->InColumn(e.left)) continue;
+        if (!e.text.startsWith(QStringLiteral("- ")) && !e.text.contains(QStringLiteral(" - "))) continue;
+        legend->rows.push_back(k);
+        right = std::max(right, e.right);
+    }
+    legend->right = right;
+    return legend;
+}
+
+// Takes the legend's rows out of its sheet, with their signs, and closes the gaps: what the legend
+// holds above a row (the rows above, the heading, their signs) comes down by the row's own height
+// and the room below it (to the next text of the column under it). Nothing beside the legend
+// moves. Every entity is read once and each moves once, however many rows go.
+void CloseLegend(cad::CadDocument& doc, const std::vector<SheetItem>& items, const Legend& legend,
+                 const std::vector<size_t>& rows, std::vector<QByteArray> gone) {
+    if (rows.empty() && gone.empty()) return;
+    const SheetItem& heading = items[legend.heading];
+    // The texts of the column from the foot up; each row's top and how far what stands above it
+    // comes down.
+    std::vector<double> texts;
+    for (const SheetItem& e : items)
+        if (e.type == "MTEXT" && legend.InColumn(e.left)) texts.push_back(e.at.y);
+    std::sort(texts.begin(), texts.end());
+    std::vector<std::pair<double, double>> steps;
+    for (const size_t row : rows) {
+        const double top = items[row].at.y;
+        gone.push_back(items[row].handle);
+        const auto below = std::lower_bound(texts.begin(), texts.end(), top);
+        if (heading.at.y < top || below == texts.begin()) continue;  // not a legend laid out from the foot up
+        steps.push_back({top, top - *(below - 1)});
+    }
+    std::sort(steps.begin(), steps.end());
+    // The sums of the steps from the lowest row up: an entity comes down by those of the rows under it.
+    std::vector<double> sums(steps.size() + 1, 0);
+    for (size_t k = 0; k < steps.size(); ++k) sums[k + 1] = sums[k] + steps[k].second;
+    static const QSet<QByteArray> moved = {"MTEXT", "TEXT", "INSERT", "LINE", "SOLID", "LWPOLYLINE", "CIRCLE"};
+    const QSet<QByteArray> goneSet(gone.begin(), gone.end());
+    for (const SheetItem& e : items) {
+        if (steps.empty()) break;
+        if (!moved.contains(e.type) || goneSet.contains(e.handle) || !legend.Holds(e)) continue;
+        if (e.at.y > heading.at.y + Legend::kSlack || e.y1 > heading.at.y + Legend::kSlack) continue;
+        const auto under = std::lower_bound(steps.begin(), steps.end(), e.at.y,
+                                            [](const std::pair<double, double>& s, double y) { return s.first < y; });
+        const size_t n = size_t(under - steps.begin());
+        // Wholly above the lowest row it comes down past.
+        if (n == 0 || e.y0 <= steps[n - 1].first) continue;
+        doc.MoveBy(e.handle, 0, -sums[n]);
+    }
+    doc.Delete(gone);
 }
 
 // What model space draws inside a sheet's windows: the layers of its entities, those of its
@@ -302,59 +415,56 @@ Drawn DrawnOnSheet(const cad::CadDocument& doc, const QString& layout) {
     return out;
 }
 
-// A legend's heading with no row left under it (no sign row "- …", no designation row "… - …").
-void DropEmptyLegendHeading(cad::CadDocument& doc, const QString& layout) {
-    QByteArray heading;
-    const std::vector<QByteArray> paper = doc.PaperSpace(layout);
-    for (const QByteArray& h : paper)
-        if (doc.EntityName(h) == "MTEXT" && doc.MTextString(h).startsWith(QStringLiteral("Условные обозначения"))) heading = h;
-    if (heading.isEmpty()) return;
-    const double y = doc.EntityInsertion(heading).y;
-    for (const QByteArray& h : paper) {
-        if (doc.EntityName(h) != "MTEXT" || doc.EntityInsertion(h).y >= y) continue;
-        const QString t = doc.MTextString(h);
-        if (t.startsWith(QStringLiteral("- ")) || t.contains(QStringLiteral(" - "))) return;
-    }
-    doc.Delete(heading);
-}
-
 }  // namespace
 
 void DropUndrawnLegendRows(cad::CadDocument& doc) {
     for (const QString& layout : doc.Layouts().mid(1)) {
         if (layout.startsWith(QStringLiteral("Выноска")) || doc.DrawingViewports(layout).empty()) continue;
-        const std::vector<QByteArray> paper = doc.PaperSpace(layout);
+        const std::vector<SheetItem> items = SheetItems(doc, layout);
+        const std::optional<Legend> legend = FindLegend(items);
+        if (!legend) continue;
+        // What may be a sign: a mark, or a line (with an arrow head for the directions of
+        // measurements, which the drawing draws as dimensions) in the legend's column, from the
+        // foot up.
+        std::vector<std::pair<double, size_t>> marks;
+        for (size_t k = 0; k < items.size(); ++k) {
+            const SheetItem& s = items[k];
+            if ((s.type == "INSERT" || s.type == "LINE" || s.type == "SOLID") && legend->InColumn(s.x0))
+                marks.push_back({s.at.y, k});
+        }
+        std::sort(marks.begin(), marks.end());
         std::optional<Drawn> drawn;
-        bool dropped = false;
-        for (const QByteArray& row : paper) {
-            if (doc.EntityName(row) != "MTEXT" || !doc.MTextString(row).startsWith(QStringLiteral("- "))) continue;
-            // The signs beside the row's first line, left of it: a mark, or a line (with an arrow head
-            // for the directions of measurements, which the drawing draws as dimensions).
-            const cad::Point at = doc.EntityInsertion(row);
-            const double h = doc.EntityHeight(row);
-            std::vector<QByteArray> signs;
+        std::vector<size_t> rows;
+        std::vector<QByteArray> signs;
+        for (const size_t row : legend->rows) {
+            const SheetItem& text = items[row];
+            if (!text.text.startsWith(QStringLiteral("- "))) continue;
+            // The signs beside the row's first line, left of it.
+            std::vector<size_t> own;
             bool arrowed = false;
-            for (const QByteArray& s : paper) {
-                const QByteArray type = doc.EntityName(s);
-                if (type != "INSERT" && type != "LINE" && type != "SOLID") continue;
-                const cad::Point p = doc.EntityInsertion(s);
-                if (p.x >= at.x || p.y > at.y + 1e-9 || p.y <= at.y - h) continue;
-                signs.push_back(s);
-                arrowed = arrowed || type == "SOLID";
+            const auto from = std::upper_bound(marks.begin(), marks.end(), std::pair{text.at.y - text.height, ~size_t(0)});
+            for (auto m = from; m != marks.end() && m->first <= text.at.y + 1e-9; ++m) {
+                const SheetItem& s = items[m->second];
+                if (s.at.x >= text.at.x) continue;
+                own.push_back(m->second);
+                arrowed = arrowed || s.type == "SOLID";
             }
-            if (signs.empty()) continue;
+            if (own.empty()) continue;
             if (!drawn) drawn = DrawnOnSheet(doc, layout);
-            const bool shown = std::any_of(signs.begin(), signs.end(), [&](const QByteArray& s) {
-                if (doc.EntityName(s) == "INSERT")
-                    return drawn->blocks.contains(doc.dxf().text(doc.dxf().records()[size_t(doc.Find(s))].raw(2)).trimmed());
-                return (arrowed ? drawn->arrowLayers : drawn->layers).contains(doc.EntityLayer(s));
+            const bool shown = std::any_of(own.begin(), own.end(), [&](size_t k) {
+                const SheetItem& s = items[k];
+                if (s.type == "INSERT")
+                    return drawn->blocks.contains(doc.dxf().text(doc.dxf().records()[size_t(doc.Find(s.handle))].raw(2)).trimmed());
+                return (arrowed ? drawn->arrowLayers : drawn->layers).contains(doc.EntityLayer(s.handle));
             });
             if (shown) continue;
-            for (const QByteArray& s : signs) doc.Delete(s);
-            DropLegendRow(doc, layout, row);
-            dropped = true;
+            rows.push_back(row);
+            for (const size_t k : own) signs.push_back(items[k].handle);
         }
-        if (dropped) DropEmptyLegendHeading(doc, layout);
+        if (rows.empty()) continue;
+        // A legend left without rows loses its heading too.
+        if (rows.size() == legend->rows.size()) signs.push_back(items[legend->heading].handle);
+        CloseLegend(doc, items, *legend, rows, signs);
     }
 }
 
@@ -433,7 +543,7 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
     const quint8 current = pr.bytDrawingKind;
     cad::CadDocument* doc = App.ActiveDocument();
     if (!doc) return;
-    std::vector<QByteArray> emptyRows;
+    QSet<QByteArray> emptyRows;
     for (const QByteArray& h : doc->PaperSpace(doc->ActiveLayout())) {
         if (doc->EntityName(h) != "MTEXT") continue;
         const QString before = doc->MTextString(h);
@@ -488,9 +598,24 @@ void FillTemplateTags(cad::CadApplication& App, const PolygonList& Contours, dou
             Replace(t, "Здания", QStringLiteral("Сооружения"));
         }
         doc->SetMTextString(h, t);
-        if (IsEmptyLegendRow(before, t)) emptyRows.push_back(h);
+        if (IsEmptyLegendRow(before, t)) emptyRows.insert(h);
     }
-    for (const QByteArray& h : emptyRows) DropLegendRow(*doc, doc->ActiveLayout(), h);
+    if (!emptyRows.empty()) {
+        // The rows go; those of the legend close it up.
+        const std::vector<SheetItem> items = SheetItems(*doc, doc->ActiveLayout());
+        const std::optional<Legend> legend = FindLegend(items);
+        std::vector<size_t> rows;
+        if (legend) {
+            for (const size_t row : legend->rows) {
+                if (!emptyRows.contains(items[row].handle)) continue;
+                rows.push_back(row);
+                emptyRows.remove(items[row].handle);
+            }
+        }
+        const std::vector<QByteArray> others(emptyRows.begin(), emptyRows.end());
+        if (legend) CloseLegend(*doc, items, *legend, rows, others);
+        else doc->Delete(others);
+    }
     FrameViewport(App, MinX, MinY, MaxX, MaxY, Scale, DrawingKind, IsR14, CalloutNumber);
 }
 

@@ -20,7 +20,10 @@
 //   tags are added to `Pasted`, when given, for the check of the sheets (cad::CheckSheets).
 // - A legend row of a designation whose tag has no value in the project ("KN_CH - обозначение
 //   части земельного участка" without parts) is taken out of the sheet, and the legend above it
-//   comes down to close the gap.
+//   comes down to close the gap. Only the legend moves: its heading, its rows and their signs, what
+//   lies in its column (from the heading's left edge to where its widest text ends) between the
+//   heading and the row. A stamp, a table or a text beside the legend, a frame drawn in pieces,
+//   stay where the template has them.
 // - Once a drawing is drawn, DropUndrawnLegendRows takes out of each sheet (the callout sheets
 //   aside) every legend row whose signs the sheet does not draw: a line sign on a layer none of
 //   whose entities reach into the sheet's drawing viewport (an arrowed one: none of its

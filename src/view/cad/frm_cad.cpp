@@ -439,7 +439,9 @@ void frmCAD::SayFits(const std::vector<cad::SheetFit>& fits, const QString& outc
     // Said once: the file, what its sheets leave out and a viewer not found, in one message.
     SetStatus(outcome);
     platform::MsgBox(outcome.endsWith(u'.') ? outcome : outcome + u'.', platform::vbExclamation | platform::vbOKOnly,
-                     cad::AnyBlank(fits) ? QStringLiteral("Чертёж не удался") : QStringLiteral("Чертёж не помещается на листе"));
+                     cad::AnyBlank(fits)      ? QStringLiteral("Чертёж не удался")
+                     : cad::AnyLeftOut(fits) ? QStringLiteral("Чертёж не помещается на листе")
+                                             : QStringLiteral("Рамка листа не найдена"));
 }
 
 void frmCAD::objDownload_Finished(const QString& file, qint32 errors) {

@@ -263,14 +263,9 @@ bool frmImportCAD::ImportFromCAD() {
         if (Index == 0) controls::mainWindow().fgKontur_Update(true, true, true, true, false);
         // The status no longer waits for the import: it says that none was made, and why.
         lblStatus->setText(QStringLiteral("Импорт из ") + N + QStringLiteral(" не выполнен: ") + e.description());
-        // A drawing refused as too large and memory run out midway are told in their own words;
-        // anything else is an error of the program, told with its number.
-        constexpr int kOutOfMemory = 7;
-        if (e.number() == Err::InvalidCall || e.number() == kOutOfMemory)
-            platform::MsgBox(e.description(), platform::vbExclamation);
-        else
-            platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) +
-                             QStringLiteral(")"));
+        // Every failure of the import, a drawing refused as too large and memory run out midway
+        // among them, is told as the dialog tells its errors: the description and its number.
+        platform::MsgBox(Servis::ErrorText(e));
     }
     return result;
 }
@@ -291,7 +286,7 @@ void frmImportCAD::cmdPrinat_Click() {
         SetRunning(false, false);
         if (e.number() == Err::OutOfRange) platform::MsgBox(QStringLiteral("Введите значение"), platform::vbExclamation);
         else if (e.number() == Err::TypeMismatch) platform::MsgBox(QStringLiteral("Некорректное значение"), platform::vbExclamation);
-        else platform::MsgBox(QStringLiteral("Ошибка: ") + e.description() + QStringLiteral("(") + QString::number(e.number()) + QStringLiteral(")"));
+        else platform::MsgBox(Servis::ErrorText(e));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
@@ -377,6 +378,19 @@ protected:
         Servis::PolygonsSort(true);
     }
 
+    // The user's templates folder as a folder of links to the shipped templates (in place of one
+    // link to the whole folder), so that one of them can be written over.
+    void OwnTemplateFolder() {
+        if (!QFileInfo(home.file(S("Templates"))).isSymLink()) return;
+        const QString data = testing_support::SourceDir() + S("/data/Templates");
+        ASSERT_TRUE(QFile::remove(home.file(S("Templates"))));
+        for (QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString from = it.next(), to = home.file(S("Templates") + from.mid(data.size()));
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QFile::link(from, to);
+        }
+    }
+
     // What the last drawing's sheets leave out, as the drawing said it, and its file.
     std::vector<cad::SheetFit> fits;
     QString drawn;
@@ -645,17 +659,23 @@ Shown WhatTheSheetsShow(const json& j) {
     return out;
 }
 
+// A box of a sheet (x0, y0, x1, y1), by sheet.
+using SheetBoxes = std::map<std::string, std::array<double, 4>>;
+
 // The pasted tables (anonymous blocks on layer 0 of a sheet's paper space) against the sheet's frame
 // (its largest polyline) and its drawing viewports, row by row (a table's rows are of one height;
 // how many it has, the drawing said): by sheet, the rows that run past the frame or lie over a
-// viewport. A sheet whose table fits is not listed.
-std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::SheetFit>& fits) {
+// viewport. With `frames`, a sheet's frame is the box given, and each row stands where the table's
+// lines across have it. A sheet whose table fits is not listed.
+std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::SheetFit>& fits, const SheetBoxes& frames = {}) {
     std::map<std::string, int> out;
     for (const auto& [layout, paper] : j["paper"].items()) {
         std::array<double, 4> frame{0, 0, 0, 0};
         std::vector<std::array<double, 4>> views;
+        const auto given = frames.find(layout);
+        if (given != frames.end()) frame = given->second;
         for (const json& e : paper) {
-            if (e["type"] == "LWPOLYLINE" && e["points"].size() >= 3) {
+            if (e["type"] == "LWPOLYLINE" && e["points"].size() >= 3 && given == frames.end()) {
                 std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
                 for (const json& p : e["points"]) {
                     b = {std::min(b[0], p[0].get<double>()), std::min(b[1], p[1].get<double>()),
@@ -669,7 +689,8 @@ std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::Sh
         const std::string name = layout;
         const auto said = std::find_if(fits.begin(), fits.end(), [&name](const cad::SheetFit& f) { return f.layout.toStdString() == name; });
         for (const json& e : paper) {
-            if (e["type"] != "INSERT" || e["layer"] != "0" || !e["block"].get<std::string>().starts_with("*U") || !e.contains("box"))
+            if (e["type"] != "INSERT" || e["layer"] != "0" || !e["block"].get<std::string>().starts_with("*U") || !e.contains("box") ||
+                e.value("block_texts", json::array()).empty())
                 continue;
             // The number of rows as the drawing counted them (a table said to fit is measured with
             // the rows its texts stand in).
@@ -682,10 +703,14 @@ std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::Sh
             }
             const double x0 = e["box"][0], y0 = e["box"][1], x1 = e["box"][2], y1 = e["box"][3];
             const double h = (y1 - y0) / std::max(rows, 1);
+            std::vector<double> edges;
+            if (!frames.empty()) edges = e.value("row_edges", std::vector<double>());
+            if (edges.size() >= 2) rows = int(edges.size()) - 1;
             constexpr double kSlack = 1e-3;
             int cut = 0;
             for (int r = 0; r < rows; ++r) {
-                const double top = y1 - h * r, bottom = top - h;
+                const double top = edges.size() >= 2 ? edges[size_t(r)] : y1 - h * r;
+                const double bottom = edges.size() >= 2 ? edges[size_t(r) + 1] : top - h;
                 bool bad = x0 < frame[0] - kSlack || x1 > frame[2] + kSlack || bottom < frame[1] - kSlack || top > frame[3] + kSlack;
                 for (const auto& v : views) bad = bad || (x0 < v[2] - kSlack && x1 > v[0] + kSlack && bottom < v[3] - kSlack && top > v[1] + kSlack);
                 cut += bad;
@@ -695,6 +720,9 @@ std::map<std::string, int> TableRowsCut(const json& j, const std::vector<cad::Sh
     }
     return out;
 }
+
+void ExpectTablesSaid(const json& j, const std::vector<cad::SheetFit>& fits, const std::string& what,
+                      const SheetBoxes& frames = {});
 
 // Every sheet shows all of its drawing, or the drawing said which sheet leaves which points out,
 // and the smallest scale of the dialog's list at which they fit (the drawing made at `scale`); a
@@ -743,8 +771,13 @@ void ExpectShownOrSaid(const json& j, const std::vector<cad::SheetFit>& fits, do
         for (const QString& name : f.outside)
             EXPECT_TRUE(labels.count(name)) << what << ": «" << f.layout.toStdString() << "» names " << name.toStdString()
                                             << ", which no sheet prints";
-    // The tables: each sheet whose table does not fit is said, with as many rows as ezdxf finds.
-    const std::map<std::string, int> cut = TableRowsCut(j, fits);
+    ExpectTablesSaid(j, fits, what);
+}
+
+// The tables: each sheet whose table does not fit is said, with as many rows as ezdxf finds past
+// its frame (the largest polyline, or the box `frames` gives it).
+void ExpectTablesSaid(const json& j, const std::vector<cad::SheetFit>& fits, const std::string& what, const SheetBoxes& frames) {
+    const std::map<std::string, int> cut = TableRowsCut(j, fits, frames);
     for (const cad::SheetFit& f : fits) {
         int said = 0;
         for (const cad::TableCut& t : f.tables) said += t.cut;
@@ -903,8 +936,8 @@ TEST(SheetCheck, NamesWhatEachSheetLeavesOutAsTheSheetShowsIt) {
     const QString text = cad::FitText(fits);
     for (const QString& said :
          {S("На листе «План» за рамкой точки н2, н3, н4, 2 точки контура ЗУ2, рамка выноски 1; всё помещается в масштабе 1:"),
-          S("; таблица геоданных выходит за рамку листа: не помещаются 3 из 6 строк"),
-          S("таблица геоданных закрывает чертёж: не помещаются 4 из 10 строк")})
+          S("; таблица координат выходит за рамку листа: не помещаются 3 из 6 строк"),
+          S("таблица координат закрывает чертёж: не помещаются 4 из 10 строк")})
         EXPECT_TRUE(text.contains(said)) << text.toStdString();
     EXPECT_TRUE(cad::OutcomeText(S("a.dxf"), fits).startsWith(S("Чертёж сохранён: a.dxf. На листе"))) << text.toStdString();
 
@@ -1016,7 +1049,7 @@ TEST_F(DrawingSheetsShownTest, AGeodataTableOverTheDrawingOrOffTheSheetIsSaid) {
         EXPECT_EQ(said("План"), c.plan);
         EXPECT_EQ(said("Учетка"), c.card);
         if (c.plan) {
-            EXPECT_TRUE(cad::FitText(fits).contains(S("На листе «План» таблица геоданных выходит за рамку листа: не помещаются ")))
+            EXPECT_TRUE(cad::FitText(fits).contains(S("На листе «План» таблица координат выходит за рамку листа: не помещаются ")))
                 << cad::FitText(fits).toStdString();
         }
         j = Draw(6);
@@ -1145,19 +1178,8 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
         const QByteArray tag = dxf::Document::Handle(tpl->dxf().records()[size_t(
             dxf::AddMText(tpl->dxf(), S("0"), {QString::fromLatin1(c.tag), c.x, c.y, 2.5, 100, 1, {}}))]);
         tpl->MoveToPaperSpace(tag, QString::fromUtf8(c.layout));
-        if (file.startsWith(S("Templates/")) && QFileInfo(home.file(S("Templates"))).isSymLink()) {
-            // The shipped templates are linked whole: the folder becomes one of links, but for the
-            // template changed.
-            const QString data = testing_support::SourceDir() + S("/data/Templates");
-            ASSERT_TRUE(QFile::remove(home.file(S("Templates"))));
-            for (QDirIterator it(data, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-                const QString from = it.next(), to = home.file(S("Templates") + from.mid(data.size()));
-                QDir().mkpath(QFileInfo(to).absolutePath());
-                if (!from.endsWith(file.mid(9))) QFile::link(from, to);
-            }
-        } else {
-            QFile::remove(home.file(file));
-        }
+        if (file.startsWith(S("Templates/"))) OwnTemplateFolder();
+        QFile::remove(home.file(file));
         tpl->dxf().Save(home.file(file));
         if (c.callouts) {
             // Two parts whose points lie 0.4 m apart, far from each other: a callout sheet shows each.
@@ -1182,7 +1204,7 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
             EXPECT_EQ(t.offSheet, c.off);
             EXPECT_EQ(t.overDrawing, c.over);
             const QString text = cad::FitText(fits);
-            EXPECT_TRUE(text.contains(S("На листе «") + sheet + S("» таблица геоданных ") + QString::fromUtf8(c.said) +
+            EXPECT_TRUE(text.contains(S("На листе «") + sheet + S("» таблица координат ") + QString::fromUtf8(c.said) +
                                       S(": не помещаются %1 из %2 строк").arg(t.cut).arg(t.rows)))
                 << text.toStdString();
             // The table as placed: its top-left corner at the tag, past the frame's foot or over the
@@ -1206,6 +1228,138 @@ TEST_F(DrawingSheetsTest, ATableAtATemplatesTagOffTheSheetOrOverTheDrawingIsSaid
         }
     }
     Servis::settings().blnACadExcel = false;
+}
+
+// The sheet check finds a sheet's frame in every form users' templates draw it, or says what it
+// measured the tables against: over the boundary description's template redrawn each way by ezdxf,
+// with a coordinate table at a tag 3 mm past the frame's left edge (clear of the viewport), each
+// sheet's frame is where ezdxf reads it back and the rows said past it or over the drawing are
+// those ezdxf counts; an ornament of a million nested lines in the frame's corner is passed over.
+// A frame drawn in model space is no frame of the sheet, and past such an ornament across the
+// drawing the search is not made: those sheets are measured against their paper, which the outcome
+// says.
+TEST_F(DrawingSheetsTest, TheSheetCheckFindsTheFrameInEveryFormOrSaysWhatItMeasured) {
+    Particulars();
+    Servis::settings().blnACadExcel = true;
+    Zones(RingParcel(S(":ЗУ1"), 40, 0, 0, 30), {1});
+    Servis::PolygonsSort(true);
+    const QString file = home.file(S("Cherteg.dxf"));
+    const struct {
+        const char* form;
+        double slack;  // how near ezdxf's box the frame found lies
+    } forms[] = {{"nested", 1e-6},    {"anonymous", 1e-6}, {"spline", 0.05},   {"model", 0},
+                 {"overshoot", 1e-6}, {"trim", 1e-6},      {"mirrored", 1e-6}, {"ornament", 1e-6},
+                 {"ornament-over-drawing", 0}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        QFile::remove(file);
+        const json sheets = json::parse(cad_test::RunOracle({S("frameform"), testing_support::SourceDir() + S("/data/Cherteg.dxf"), file,
+                                                              QString::fromLatin1(f.form), S("План"), S("COORDINATES"), S("2"),
+                                                              S("150"), S("2")})
+                                            .toStdString());
+        const json j = Draw(100);
+        ASSERT_FALSE(drawn.isEmpty());
+        const auto doc = cad::CadDocument::Open(drawn);
+        // The tables' blocks (those that hold texts) are no frame.
+        QSet<QByteArray> tables;
+        for (const auto& [layout, paper] : j["paper"].items())
+            for (const json& e : paper)
+                if (e["type"] == "INSERT" && !e.value("block_texts", json::array()).empty())
+                    tables.insert(QByteArray::fromStdString(e["block"].get<std::string>()));
+        const QString text = cad::FitText(fits);
+        SheetBoxes measured;
+        for (const auto& [layout, sheet] : sheets.items()) {
+            SCOPED_TRACE(layout);
+            const QString name = QString::fromStdString(layout);
+            const cad::FrameFound found = cad::FindSheetFrame(*doc, name, tables);
+            // The search places no more than its bound and the inserts of one block past it.
+            EXPECT_LE(found.placed, cad::kFrameSearchEntities + 10);
+            EXPECT_EQ(found.searched, sheet["searched"].get<bool>());
+            const bool framed = found.searched && !sheet["frame"].is_null();
+            if (found.box.has_value() != framed) {
+                ADD_FAILURE() << (framed ? "no frame found" : "a frame found where the sheet draws none");
+                continue;
+            }
+            const json& box = framed ? sheet["frame"] : sheet["paper"];
+            measured[layout] = {box[0], box[1], box[2], box[3]};
+            const auto fit = std::find_if(fits.begin(), fits.end(), [&name](const cad::SheetFit& x) { return x.layout == name; });
+            if (framed) {
+                for (size_t k = 0; k < 4; ++k) EXPECT_NEAR((*found.box)[k], box[k].get<double>(), f.slack) << k;
+                if (fit != fits.end()) {
+                    EXPECT_EQ(fit->measure, cad::Measure::Frame) << text.toStdString();
+                }
+                continue;
+            }
+            if (fit == fits.end()) {
+                ADD_FAILURE() << "nothing said of the sheet: " << text.toStdString();
+                continue;
+            }
+            EXPECT_EQ(fit->measure, found.searched ? cad::Measure::Paper : cad::Measure::PaperUnsearched);
+            EXPECT_TRUE(text.contains(S("На листе «") + name)) << text.toStdString();
+            EXPECT_TRUE(text.contains(found.searched ? S("рамка листа не найдена: таблицы координат проверены по краю бумаги")
+                                                     : S("рамка листа не искалась: в листе и его блоках больше 250000 объектов")))
+                << text.toStdString();
+        }
+        ExpectTablesSaid(j, fits, f.form, measured);
+        // The tag's table is said past the frame's left edge wherever the frame is found.
+        const bool framed = !sheets["План"]["frame"].is_null() && sheets["План"]["searched"].get<bool>();
+        EXPECT_EQ(text.contains(S("таблица координат выходит за рамку листа")), framed) << text.toStdString();
+    }
+    Servis::settings().blnACadExcel = false;
+}
+
+// Closing the legend moves the legend alone: on a user's template whose legend stands in a column
+// of the sheet, with a stamp of lines beside it and a coordinate table's tag level with its
+// heading, the rows of what the drawing has not go and the legend closes up, while every line and
+// text of the stamp stays where the template has it, the table stands at its tag, and the rows of
+// the table said past the frame are those ezdxf counts on the sheet as written.
+TEST_F(DrawingSheetsTest, ClosingTheLegendMovesTheLegendAlone) {
+    Particulars();
+    tavCAD::SaveScale(1000, 0, false);
+    Servis::settings().blnACadExcel = true;
+    Zones(RingParcel(S(":ЗУ1"), 40, 0, 0, 30), {1});
+    Servis::PolygonsSort(true);
+    OwnTemplateFolder();
+    const QString file = home.file(S("Templates/Graphic/ChertegMP.dxf"));
+    ASSERT_TRUE(QFile::remove(file));
+    const json stamp = json::parse(cad_test::RunOracle({S("legendstamp"), file}).toStdString());
+    const json j = Draw(0);
+    Servis::settings().blnACadExcel = false;
+    const json& sheet = j["paper"]["Чертеж"];
+    // Rows went (no part, no ceasing parcel) and the legend came down.
+    EXPECT_EQ(Holding(sheet, S("обозначение части земельного участка")), 0);
+    ExpectLegend(sheet, "Чертеж");
+    const double tagY = stamp["tag"][1];
+    for (const json& e : Texts(sheet)) {
+        if (Plain(e) == S("Условные обозначения:")) {
+            EXPECT_LT(e["insert"][1].get<double>(), tagY - 3);
+        }
+    }
+    // The stamp as the template has it.
+    const auto same = [](const json& a, const json& b) {
+        return std::abs(a[0].get<double>() - b[0].get<double>()) < 1e-9 && std::abs(a[1].get<double>() - b[1].get<double>()) < 1e-9;
+    };
+    ASSERT_EQ(stamp["lines"].size(), 8u);
+    for (const json& l : stamp["lines"]) {
+        int found = 0;
+        for (const json& e : sheet) found += e["type"] == "LINE" && same(e["start"], l[0]) && same(e["end"], l[1]);
+        EXPECT_EQ(found, 1) << l;
+    }
+    ASSERT_EQ(stamp["texts"].size(), 4u);
+    for (const json& t : stamp["texts"]) {
+        int found = 0;
+        for (const json& e : Texts(sheet))
+            found += Plain(e).toStdString() == t[0].get<std::string>() && same(e["insert"], json::array({t[1], t[2]}));
+        EXPECT_EQ(found, 1) << t;
+    }
+    // The table at its tag, said with the rows ezdxf finds past the frame (20, 5, 205, 292).
+    int tables = 0;
+    for (const json& e : sheet)
+        tables += e["type"] == "INSERT" && e["block"].get<std::string>().starts_with("*U") && same(e["insert"], stamp["tag"]);
+    EXPECT_EQ(tables, 1);
+    ExpectTablesSaid(j, fits, "kind 0", {{"Чертеж", {20, 5, 205, 292}}});
+    EXPECT_TRUE(cad::FitText(fits).contains(S("На листе «Чертеж» таблица координат выходит за рамку листа")))
+        << cad::FitText(fits).toStdString();
 }
 
 // A callout's frame on the main sheet marks exactly the window its callout sheet shows (ezdxf: the

@@ -432,6 +432,37 @@ TEST_F(CadSettingsWindow, TheOutcomeOfADrawingThatDoesNotFitIsSaidOnce) {
     }
 }
 
+// A sheet whose frame the template draws in model space has its tables measured against its paper:
+// the dialog says so in its box and its status line, under a title of its own, nothing being left
+// out (with VEMORA_DIALOG_SCREENSHOT=1 the dialog is saved under docs/screenshots).
+TEST_F(CadSettingsWindow, TablesMeasuredAgainstThePaperAreSaid) {
+    auto& pr = Servis::project();
+    pr.bytProjectType = 0;
+    pr.lngAcadMashtab = 500;
+    Servis::settings().blnACadExcel = true;
+    const auto tablesBack = qScopeGuard([] { Servis::settings().blnACadExcel = false; });
+    for (const char* f : {"Ved.fods", "Uchetka.fods"})
+        QFile::link(testing_support::SourceDir() + S("/data/") + QLatin1String(f), home.file(QLatin1String(f)));
+    cad_test::RunOracle({S("frameform"), testing_support::SourceDir() + S("/data/Cherteg.dxf"), home.file(S("Cherteg.dxf")), S("model"),
+                         S("План"), S("COORDINATES"), S("12"), S("150"), S("2")});
+    Parcel();
+    frmCAD w;
+    w.Index = 100;
+    w.Form_Load();
+    const testing_support::ScriptedUi::Shown said = OkSaysOnce(w, S("рамка листа не найдена"));
+    EXPECT_EQ(said.title, S("Рамка листа не найдена"));
+    EXPECT_TRUE(said.text.startsWith(S("Чертёж сохранён: "))) << said.text.toStdString();
+    for (const char* sheet : {"«План» рамка листа не найдена: таблицы координат проверены по краю бумаги",
+                              "«Учетка» рамка листа не найдена: таблица координат проверена по краю бумаги"})
+        EXPECT_TRUE(said.text.contains(S("На листе ") + QString::fromUtf8(sheet))) << said.text.toStdString();
+    EXPECT_EQ(w.txtStatus->toolTip(), said.text.chopped(1));
+    if (qEnvironmentVariableIntValue("VEMORA_DIALOG_SCREENSHOT") == 1) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(testing_support::SourceDir() + S("/docs/screenshots/drawing-dialog-tables-against-the-paper.png"));
+    }
+}
+
 // A boundary description's drawing that cannot be written (a file stands where its folder would be)
 // is refused in one message that says why; its sheets, which leave points out, are no second box.
 TEST_F(CadSettingsWindow, ADrawingThatCannotBeWrittenIsSaidOnce) {

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
 
 #include "../../cad/cad_oracle.h"
+#include "cad/cad_import.h"
 #include "common/project_state.h"
 #include "common/state.h"
 #include "controls/main_window.h"
@@ -136,29 +138,56 @@ TEST_F(ImportCadWindow, AnEmptyOrUnreadableDrawingSavesNothing) {
     EXPECT_TRUE(w.isVisible());
 }
 
-// Memory run out on the second entity is said where the import's other errors are; the contours
-// it added go again and the list is filled anew from the project, which is as it was.
-TEST_F(ImportCadWindow, MemoryRunOutMidwayLeavesTheProjectAndItsListAsTheyWere) {
-    frmImportCAD w;
-    int entities = 0;
-    Servis::startup().ProgressValueHook = [&entities](float) {
-        if (++entities == 2) throw std::bad_alloc();
+// A drawing refused as too large for the memory left, and memory run out on the second entity,
+// are told as the dialog tells its errors («Ошибка: » with the description and its number); the
+// status says that no import was made, and why; the contours added go again and the list is
+// filled anew from the project, which is as it was.
+TEST_F(ImportCadWindow, ARefusedOrFailedImportIsToldWithItsNumberAndLeavesTheProject) {
+    if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
+    const struct {
+        const char* name;
+        int number;
+        const char* description;  // how it begins
+        bool midway;              // memory runs out on the second entity; else the process is limited
+        int rows;                 // the rows the list was given before it was filled anew
+    } cases[] = {
+        {"too large", 5, "Чертёж Чертёж.dxf слишком велик для импорта: его объекты (2) и точки (4)", false, 0},
+        {"memory run out midway", 7, "Недостаточно памяти", true, 2},
     };
-    ScopedScriptedUi ui;
-    ui->ExpectOpenFile({Drawing(TwoLines())}).ExpectMessage(S("Недостаточно памяти"));
-    w.cmdPrinat->click();
-    Servis::startup().ProgressValueHook = nullptr;
-    EXPECT_EQ(entities, 2);
-    // Said in the import's own words, and the status no longer waits for it.
-    ASSERT_FALSE(ui->shown().isEmpty());
-    EXPECT_TRUE(ui->shown().last().text.startsWith(S("Недостаточно памяти"))) << ui->shown().last().text.toStdString();
-    EXPECT_FALSE(ui->shown().last().text.endsWith(S("(7)")));
-    EXPECT_TRUE(w.lblStatus->text().startsWith(S("Импорт из Чертёж.dxf не выполнен: Недостаточно памяти"))) << w.lblStatus->text().toStdString();
-    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
-    EXPECT_EQ(main.rows.size(), 2);
-    EXPECT_EQ(main.refills, 1);
-    EXPECT_FALSE(main.modified);
-    EXPECT_FALSE(w.blnOk);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.rows.clear();
+        main.refills = 0;
+        frmImportCAD w;
+        int entities = 0;
+        Servis::startup().ProgressValueHook = [&](float) {
+            if (c.midway && ++entities == 2) throw std::bad_alloc();
+        };
+        const QString drawing = Drawing(TwoLines());
+        ScopedScriptedUi ui;
+        ui->ExpectOpenFile({drawing}).ExpectMessage(S("Ошибка: "));
+        {
+            // Less than the import keeps free beside what it adds: the drawing is refused before its
+            // first contour.
+            std::optional<testing_support::MemoryLimit> limit;
+            if (!c.midway) limit.emplace(cad::CadImport::kMarginBytes / 2);
+            w.cmdPrinat->click();
+        }
+        Servis::startup().ProgressValueHook = nullptr;
+        const QString description = QString::fromUtf8(c.description);
+        ASSERT_FALSE(ui->shown().isEmpty());
+        const QString shown = ui->shown().last().text;
+        EXPECT_TRUE(shown.startsWith(S("Ошибка: ") + description)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(S("(%1)").arg(c.number))) << shown.toStdString();
+        // The status no longer waits for the import.
+        EXPECT_TRUE(w.lblStatus->text().startsWith(S("Импорт из Чертёж.dxf не выполнен: ") + description))
+            << w.lblStatus->text().toStdString();
+        EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
+        EXPECT_EQ(main.rows.size(), c.rows);
+        EXPECT_EQ(main.refills, 1);
+        EXPECT_FALSE(main.modified);
+        EXPECT_FALSE(w.blnOk);
+    }
 }
 
 TEST_F(ImportCadWindow, StopKeepsWhatCameAndTheWindow) {
