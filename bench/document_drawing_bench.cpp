@@ -104,9 +104,11 @@ BENCHMARK(BM_SchemeOnTheCadastralPlan)
 // much more than the shipped one, on one sheet with a coordinate table's tag (so that the sheet
 // check looks for the frame): 0 the shipped template with the tag alone; 1 and 60,000 short lines
 // (an exploded hatch or logo); 2 and an ornament nesting 10 inserts 6 deep in one insert (10^6
-// lines, the template some 10 KB larger). One drawing an iteration; the label is the outcome
-// without the file's path (the same for all three), the counters the template's size and the
-// drawing's time. Run under /usr/bin/time -v, one case a run, for the peak memory.
+// lines, the template some 10 KB larger). One drawing an iteration, and beside it in the same
+// iteration the floor of the same work: opening the very template the drawing starts from (counter
+// ratio_open = drawing / open; a drawing whose cost grows faster than its template's shows here).
+// The label is the outcome without the file's path (the same for all three), the counters the
+// template's size and both times. Run under /usr/bin/time -v, one case a run, for the peak memory.
 QString LargeTemplate(const QString& home, int kind) {
     const QString folder = home + QStringLiteral("/Templates/Graphic");
     QDir().mkpath(folder);
@@ -162,11 +164,14 @@ void BM_LargeTemplate(benchmark::State& state) {
     Servis::PolygonsSort(true);
     Servis::settings().blnACadExcel = true;
     QString outcome;
-    double ms = 0;
+    double ms = 0, open = 0;
     for (auto _ : state) {
         QDir(cad::DrawingsFolder()).removeRecursively();
         QElapsedTimer t;
         t.start();
+        benchmark::DoNotOptimize(cad::CadDocument::Open(path));
+        open += double(t.nsecsElapsed()) / 1e6;
+        t.restart();
         tavCAD::CollectCADContours(0, false, false);
         const ChertegMPcad::DrawingResult result = ChertegMPcad::MakeDrawing(0);
         ms += double(t.nsecsElapsed()) / 1e6;
@@ -174,6 +179,8 @@ void BM_LargeTemplate(benchmark::State& state) {
         outcome.replace(result.path, QStringLiteral("…"));
     }
     state.counters["drawing_ms"] = ms / double(state.iterations());
+    state.counters["open_ms"] = open / double(state.iterations());
+    state.counters["ratio_open"] = ms / open;
     state.counters["template_kb"] = double(QFileInfo(path).size()) / 1024;
     state.counters["peak_mb"] = bench::PeakResidentMb();
     state.SetLabel(outcome.toStdString());
