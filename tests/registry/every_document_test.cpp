@@ -577,65 +577,95 @@ TEST_F(EveryDocument, MapPlans) {
 }
 
 
-// Before anything is signed (and a password asked) the engineer reads the remarks: a boundary
-// plan whose neighbours came from a plan of territory, and a technical plan without input
-// documents, say there that they will not pass, and kept after that the attached files and the
-// document are signed; a document not kept signs nothing.
-TEST_F(EveryDocument, TheRemarksThatSayADocumentFailsComeBeforeAnySignature) {
+// Each file of a package is signed where its writer signs it: an attached file as it is copied,
+// the map-plan's documents as they are saved, both before the remarks; the root of any other
+// document once the engineer kept it after them. A signature that fails is said in the remarks
+// window before the package is kept: the one of the writing, or the one shown after the root's
+// own signing, where the engineer may still drop the document.
+TEST_F(EveryDocument, AFailedSignatureIsInTheRemarksTheWindowShows) {
     struct Case {
         const char* what;
         void (*build)(const ImageMaker&);
-        std::function<void()> spoil;
-        const char* remark;
+        const char* failing;  // the start of the name of the file whose signing fails
+        const char* source;   // an attached file's source (in images/); nullptr for a written document
+        bool second;          // the file has a signature already, to which a co-signature fails
+        void (*spoil)();      // a gap in the project, for a remark before any signing failure
+        int window;           // the showing of the remarks window that says so (1 the first)
+        quint8 answer;        // the answer to that showing: 0 keep, 1 drop
     };
     const Case cases[] = {
-        {"межевой план со смежниками из плана территории", registry_testing::BoundaryPlanDivision,
-         [] { NeighboursFromPlanOfTerritory(); }, "Не установлен вид права участка '50:01:0010101:15'"},
-        {"технический план без исходных документов", registry_testing::TechnicalPlanBuilding,
-         [] { P().strDocuments.clear(); }, "Отсутствуют исходные документы в данных проекта"},
+        {"межевой план: приложенный файл", registry_testing::BoundaryPlanDivision, "diagram", "diagram.pdf", false,
+         nullptr, 1, 0},
+        {"межевой план: подпись к подписи", registry_testing::BoundaryPlanDivision, "diagram", "diagram.pdf", true,
+         nullptr, 1, 0},
+        {"карта-план: MapPlan", registry_testing::MapPlanSpecialZone, "MapPlan_", nullptr, false, nullptr, 1, 0},
+        // Its first remarks say nothing of signing: the document is kept, then signed, and the
+        // window comes again with what its signing met.
+        {"технический план: сам документ", registry_testing::TechnicalPlanBuilding, "GKUOKS_", nullptr, false,
+         [] { Servis::settings().strKIpribors.clear(); }, 2, 1},
     };
     for (const Case& c : cases) {
-        for (const quint8 answer : {quint8(0), quint8(1)}) {  // OK: keep the document; Отменить
-            SCOPED_TRACE(std::string(c.what) + (answer ? ": Отменить" : ": OK"));
-            c.build([this](const QString& name) { return Image(name); });
-            c.spoil();
-            QStringList steps;
-            ExportContext::remarksWindow() = [&](quint8, const QString& text) {
-                steps << QStringLiteral("remarks");
-                for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-                    if (line.startsWith(QString::fromUtf8(c.remark))) {
-                        EXPECT_TRUE(line.endsWith(ExportContext::SchemaFailureSentence())) << line.toStdString();
-                    }
-                }
-                EXPECT_TRUE(text.contains(QString::fromUtf8(c.remark))) << text.toStdString();
-                return answer;
-            };
-            ExportContext context;
-            context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-            context.txtDateRabot = DateOfWorks();
-            context.StartExport();
-            context.blnSigningAsked = true;
-            context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
-                                 const QString&, bool&, bool, QString&) {
-                nameMissing = false;  // the engineer's name is in the certificate
-                steps << QStringLiteral("sign ") + QFileInfo(path).fileName();
-                return true;
-            };
-            const ExportName name = OutputName(context);
-            const QString folder = dir_.filePath(QStringLiteral("signed/%1").arg(++runs_));
-            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
-            context.strDirXMLfull = folder;
-            const bool kept = WriteRoot(context, name.root, folder + u'/' + name.stem + QStringLiteral(".xml"));
-            ExportContext::remarksWindow() = nullptr;
-            EXPECT_EQ(kept, answer == 0);
-            ASSERT_FALSE(steps.isEmpty());
-            EXPECT_EQ(steps.first(), QStringLiteral("remarks")) << steps.join(u',').toStdString();
-            if (answer == 0) {
-                EXPECT_GE(steps.size(), 3) << "the attached files and the document signed after the remarks";
-                EXPECT_EQ(steps.last(), QStringLiteral("sign ") + name.stem + QStringLiteral(".xml"));
-            } else {
-                EXPECT_EQ(steps.size(), 1) << steps.join(u',').toStdString();
-            }
+        SCOPED_TRACE(c.what);
+        c.build([this](const QString& name) { return Image(name); });
+        if (c.spoil) c.spoil();
+        QStringList steps;
+        QStringList shown;
+        ExportContext::remarksWindow() = [&](quint8, const QString& text) {
+            steps << QStringLiteral("remarks");
+            shown << text;
+            return shown.size() == c.window ? c.answer : quint8(0);
+        };
+        ExportContext context;
+        context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        context.strGUID2 = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+        context.txtDateRabot = DateOfWorks();
+        context.StartExport();
+        context.blnSigningAsked = true;
+        QString failed;  // the file given to the signer when it failed
+        context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
+                             const QString&, bool& second, bool, QString& error) {
+            nameMissing = false;  // the engineer's name is in the certificate
+            const QString name = QFileInfo(path).fileName();
+            steps << QStringLiteral("sign ") + name;
+            if (!name.startsWith(QString::fromUtf8(c.failing))) return true;
+            failed = path;
+            second = c.second;
+            error = QStringLiteral("Неверный пароль");
+            return false;
+        };
+        const ExportName name = OutputName(context);
+        const QString folder = dir_.filePath(QStringLiteral("signed/%1").arg(++runs_));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
+        context.strDirXMLfull = folder;
+        const bool kept = WriteRoot(context, name.root, folder + u'/' + name.stem + QStringLiteral(".xml"));
+        ExportContext::remarksWindow() = nullptr;
+        const QString trace = steps.join(u',');
+        ASSERT_FALSE(failed.isEmpty()) << trace.toStdString();
+        ASSERT_GE(shown.size(), c.window) << trace.toStdString();
+
+        // The window named the file (an attached one by its source) and why; the engineer's answer
+        // there decided whether the document was kept.
+        const QString file = c.source ? dir_.filePath(QStringLiteral("images/") + S(c.source)) : failed;
+        const QString remark = c.second ? S("Не удалось добавить подпись к файлу: \"") + file +
+                                              S("\", из-за ошибки проверки существующей подписи: Неверный пароль")
+                                        : S("Файл '") + file + S("' и следующие файлы не подписаны ЭЦП: Неверный пароль");
+        EXPECT_TRUE(shown[c.window - 1].contains(remark + QStringLiteral("\r\n"))) << shown[c.window - 1].toStdString();
+        EXPECT_EQ(kept, c.answer == 0);
+
+        // Every attached file, and the map-plan's documents, are signed before the remarks are shown;
+        // the root of another document after them, once kept.
+        const qsizetype remarks = steps.indexOf(QStringLiteral("remarks"));
+        const QString root = QStringLiteral("sign ") + name.stem + QStringLiteral(".xml");
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (!steps[i].startsWith(QStringLiteral("sign "))) continue;
+            if (steps[i] == root && name.root != ExportRoot::MapPlan)
+                EXPECT_GT(i, remarks) << trace.toStdString();
+            else
+                EXPECT_LT(i, remarks) << trace.toStdString();
         }
+        // A new signature that fails stops the signing of the files after it; a co-signature does not.
+        const qsizetype at = steps.indexOf(QStringLiteral("sign ") + QFileInfo(failed).fileName());
+        const bool signedLater = steps.mid(at + 1).filter(QStringLiteral("sign ")).size() > 0;
+        EXPECT_EQ(signedLater, c.second) << trace.toStdString();
     }
 }

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
-#include <utility>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -150,10 +149,7 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
         CopyAppFileAs(signature, copied, 500, true, QString(), true);
     }
     ++step;
-    if (!noSign) {
-        if (blnSignAttachedLater) attachedToSign_.append({target, path});
-        else SignXML(target, false, path);
-    }
+    if (!noSign) SignXML(target, false, path);
     return result;
 }
 
@@ -181,9 +177,10 @@ void ExportContext::AddDateCadastral(const XmlNode& element) {
     AddZamech(text, Servis::IsPlanDocument() && !Servis::IsKKR() ? Remark::FailsSchema : Remark::Note);
 }
 
-void ExportContext::SignAttachedFiles() {
-    const auto files = std::exchange(attachedToSign_, {});
-    for (const auto& [copy, source] : files) SignXML(copy, false, source);
+bool ExportContext::SignKeptDocument(const QString& path, bool checkName) {
+    const qsizetype shown = strZamech.size();
+    SignXML(path, checkName, QString());
+    return ShowRemarks(strZamech.mid(shown));
 }
 
 void ExportContext::SignXML(const QString& path, bool checkName, const QString& sourcePath) {

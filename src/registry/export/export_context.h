@@ -177,6 +177,8 @@ public:
     // True to save the document: no remarks, or the user kept it. Without an installed window
     // the remarks cannot be shown and the document is kept.
     bool ShowZamech() const;
+    // The same for the remarks of text (lines ended by CR LF), shown in the same window.
+    bool ShowRemarks(const QString& text) const;
     quint8 bytStatus() const;
     QString TagName(const QString& name) const;
     bool IsNewNames() const;
@@ -358,13 +360,13 @@ public:
                         const QString& format);
     void AddSoftware(const XmlNode& element);
     void AddDateCadastral(const XmlNode& element);
-    // Signs the written file once per source file and export; sourcePath empty: always.
+    // Signs the written file once per source file and export; sourcePath empty: always. A
+    // signature that fails adds its remark.
     void SignXML(const QString& path, bool checkName, const QString& sourcePath);
-    // A root that shows its remarks before it signs itself has its attached files signed after the
-    // remarks too (SignAttachedFiles, once the engineer kept the document): no password is asked
-    // for a document whose remarks say it will not pass. Set by the root after StartDocument.
-    bool blnSignAttachedLater = false;
-    void SignAttachedFiles();
+    // Signs the root's own file, saved once the engineer kept the document after its remarks. What
+    // that signing adds to the remarks (a signature that failed) is shown in the remarks window in
+    // its turn, before the package is kept: false when the engineer then drops the document.
+    bool SignKeptDocument(const QString& path, bool checkName);
     // The name prefix of an attached file: "doc" and a number, the same for the same file.
     QString AppFileName(const QString& path);
 
@@ -620,7 +622,5 @@ private:
     // it): every contour's table rows look their neighbours up in it.
     struct NeighbourIndex;
     std::shared_ptr<NeighbourIndex> neighbourIndex_;
-    // The attached files copied while blnSignAttachedLater holds: each copy and its source.
-    QList<std::pair<QString, QString>> attachedToSign_;
     const NeighbourIndex& NeighboursByListText();
 };

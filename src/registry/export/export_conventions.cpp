@@ -46,8 +46,6 @@ void ExportContext::StartExport() {
 
 void ExportContext::StartDocument() {
     strZamech.clear();
-    blnSignAttachedLater = false;
-    attachedToSign_.clear();
     strZakrepZamech.clear();
     strZamechMetodKontur.clear();
     strPointMethodsReplaced.clear();
@@ -99,11 +97,13 @@ void ExportContext::AddReasonBlankRemark(const QString& reason, const QString& t
               QStringLiteral("» окна «Проект»"));
 }
 
-bool ExportContext::ShowZamech() const {
-    if (strZamech.isEmpty()) return true;
+bool ExportContext::ShowZamech() const { return ShowRemarks(strZamech); }
+
+bool ExportContext::ShowRemarks(const QString& text) const {
+    if (text.isEmpty()) return true;
     const RemarksWindow& window = remarksWindow();
     if (!window) return true;
-    return window(IsReq ? 2 : 3, strZamech) != 1;
+    return window(IsReq ? 2 : 3, text) != 1;
 }
 
 quint8 ExportContext::bytStatus() const { return Servis::startup().bytStatusXML; }

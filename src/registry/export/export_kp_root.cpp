@@ -51,7 +51,6 @@ void SaveMapPlanDocument(platform::XmlDocument& doc, const QString& path) {
 
 bool ExportContext::tavSaveKPxml2014(const QString& path) {
     StartDocument();
-    blnSignAttachedLater = true;
     const bool version2 = Servis::IsKPZoneVersion2();
     SetPrefixes(version2);
     strPrefBound = QStringLiteral("gBound2:");
@@ -68,6 +67,7 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument outer;
         WriteKPOuter(outer, first);
         SaveMapPlanDocument(outer, path);
+        SignXML(path, true, QString());
         innerPath = strDirXMLfull + u'/' +
                     (Servis::IsKPZoneV2Doc() ? QStringLiteral("TerritoryToGKN_") : QStringLiteral("MapPlan_")) + strGUID2 +
                     QStringLiteral(".xml");
@@ -76,13 +76,10 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument inner;
         WriteKPInner(inner, first, contours);
         SaveMapPlanDocument(inner, innerPath);
+        SignXML(innerPath, true, QString());
     }
-    // Signed once the engineer has read the remarks and kept the documents.
-    if (!ShowZamech()) return false;
-    SignAttachedFiles();
-    if (!IsMapPlanOnly()) SignXML(path, true, QString());
-    if (bytKindZone != 2) SignXML(innerPath, true, QString());
-    return true;
+    // The remarks come last: they say also what the signing of either document met.
+    return ShowZamech();
 }
 
 void ExportContext::WriteKPOuter(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first) {

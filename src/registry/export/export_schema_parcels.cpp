@@ -58,7 +58,6 @@ QString SchemeFormingMethod(quint8 works, QString& remark) {
 bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     auto& project = Servis::project();
     StartDocument();
-    blnSignAttachedLater = true;
     blnPlansOnlyApp = false;
     const bool newer = Servis::IsShemaKPTNewSchema();
 
@@ -184,7 +183,5 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
 
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
-    SignAttachedFiles();
-    SignXML(path, false, QString());
-    return true;
+    return SignKeptDocument(path, false);
 }
