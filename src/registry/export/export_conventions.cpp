@@ -66,13 +66,15 @@ const QString& ExportContext::SchemaFailureSentence() {
 
 namespace {
 
-// A remark's line; one that says the document will fail ends with that sentence, in place of the
-// full stop its text may end with.
+// A remark's line; one that says the document will fail ends with that sentence, in place of
+// whatever closing marks its text ends with (a full stop, "!", "?", an ellipsis, a colon...), so
+// that no two marks meet before it.
 QString RemarkLine(const QString& text, ExportContext::Remark kind) {
     if (kind == ExportContext::Remark::Note) return text + QStringLiteral("\r\n");
-    QString line = text;
-    if (line.endsWith(u'.') && !line.endsWith(QStringLiteral(".."))) line.chop(1);
-    return line + ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n");
+    static const QString closing = QStringLiteral(".!?:;,\u2026");
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1].isSpace() || closing.contains(text[end - 1]))) --end;
+    return text.left(end) + ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n");
 }
 
 }  // namespace
