@@ -26,6 +26,10 @@
 #include "geometry/coords/coord_system.h"
 #include "model/records/address.h"
 #include "model/records/document.h"
+#include "model/records/client.h"
+#include "model/records/coordination.h"
+#include "model/documents/schema_parcels.h"
+#include "common/settings_globals.h"
 #include "model/records/ish_punkt.h"
 #include "model/buildings/flat.h"
 #include "model/land_use/land_use.h"
@@ -162,10 +166,66 @@ Restore EngineerField(Servis::KIArrays::Slots<QString> Servis::KIArrays::*field)
     return Take((Servis::engineers().*field)[0]);
 }
 
+// The engineer card in force emptied whole.
+Restore EngineerCardEmptied() {
+    QStringList empty(Servis::kKIFields);
+    empty[10] = QStringLiteral("0");
+    const QStringList kept = Servis::engineers().Row(0);
+    Servis::engineers().SetRow(0, empty);
+    return [kept] { Servis::engineers().SetRow(0, kept); };
+}
+
+// A record of a list kept in a project text, read, edited and put back whole (the first line of
+// the list; nothing when the list is empty).
+template <class Record>
+Restore EditFirstRecord(QString& text, const std::function<void(Record&)>& edit) {
+    if (text.isEmpty()) return [] {};
+    QStringList lines = text.split(u'\r');
+    Record record;
+    record.Import(lines[0]);
+    edit(record);
+    lines[0] = record.Save();
+    return Take(text, lines.join(u'\r'));
+}
+
+Restore EditCustomer(const std::function<void(tavClient&)>& edit) {
+    return EditFirstRecord<tavClient>(P().strClients, edit);
+}
+
+// The customer as an organisation with what one carries, the edit then taking a piece away.
+Restore EditOrganisationCustomer(const std::function<void(tavClient&)>& edit) {
+    return EditCustomer([edit](tavClient& c) {
+        c.ClientType = 1;
+        c.Name = S("ООО «Ромашка»");
+        c.INN = QStringLiteral("5017000000");
+        c.Code_OGRN = QStringLiteral("1025001000000");
+        c.Appointment = S("Директор");
+        edit(c);
+    });
+}
+
+// Each document of the project's list edited.
+Restore EditDocuments(const std::function<void(tavDocument&)>& edit) {
+    QStringList lines;
+    for (const QString& line : P().strDocuments.split(u'\r')) {
+        tavDocument d;
+        d.Import(line);
+        edit(d);
+        lines << d.Save();
+    }
+    return Take(P().strDocuments, lines.join(u'\r'));
+}
+
+// The customer's record as the project may keep one that no longer reads (its kind not a number).
+QString UnreadableCustomer() {
+    return QStringLiteral("x\t") + P().strClients.section(u'\r', 0, 0).section(u'\t', 1);
+}
+
 // What every document has: the engineer, the customer, the documents.
 QList<Removal> PersonRemovals() {
     using K = Servis::KIArrays;
     return {
+        {"карточки кадастрового инженера", EngineerCardEmptied},
         {"фамилия кадастрового инженера", [] { return EngineerField(&K::strKIfam); }},
         {"имя кадастрового инженера", [] { return EngineerField(&K::strKIimya); }},
         {"номер аттестата", [] { return EngineerField(&K::strKIattestat); }},
@@ -176,6 +236,33 @@ QList<Removal> PersonRemovals() {
         {"номер в реестре СРО", [] { return EngineerField(&K::strKIreestr); }},
         {"наименование СРО", [] { return EngineerField(&K::strKIsro); }},
         {"заказчик", [] { return Take(Servis::project().strClients); }},
+        {"читаемой записи заказчика", [] { return Take(P().strClients, UnreadableCustomer()); }},
+        // The other customer is written: the document passes, the remark stays a note.
+        {"читаемой записи второго заказчика",
+         [] { return Take(P().strClients, P().strClients + u'\r' + UnreadableCustomer()); }},
+        {"фамилия заказчика", [] { return EditCustomer([](tavClient& c) { c.Surname.clear(); }); }},
+        {"имя заказчика", [] { return EditCustomer([](tavClient& c) { c.First.clear(); }); }},
+        {"СНИЛС и документа заказчика",
+         [] { return EditCustomer([](tavClient& c) { c.SNILS.clear(); c.Document = std::make_shared<tavDocument>(); }); }},
+        {"ИНН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.INN.clear(); }); }},
+        {"ОГРН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"должности представителя заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Appointment.clear(); }); }},
+        {"фамилии представителя заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Surname.clear(); }); }},
+        // Read only by the map-plans, which require it.
+        {"дата приёмки работ", [] { return Take(P().dateAcceptance); }},
+        {"номер договора", [] { return Take(P().strNomerDogovor); }},
+        {"дата договора", [] { return Take(P().dateDogovor); }},
+        {"номера документов", [] { return EditDocuments([](tavDocument& d) { d.strNumber.clear(); }); }},
+        {"даты документов", [] { return EditDocuments([](tavDocument& d) { d.Date1 = QDate(); }); }},
+        {"организации, выдавшей документы", [] { return EditDocuments([](tavDocument& d) { d.strIssueOrgan.clear(); }); }},
+        {"файла образа документа",
+         [] {
+             return EditDocuments([](tavDocument& d) {
+                 if (!d.strImage.isEmpty()) d.strImage = QStringLiteral("/nonexistent/scan.pdf");
+             });
+         }},
         {"исходные документы", [] { return Take(Servis::project().strDocuments); }},
         {"образы исходных документов",
          [] { return Take(Servis::project().strDocuments, WithoutImages(Servis::project().strDocuments)); }},
@@ -225,6 +312,14 @@ QList<Removal> BoundaryPlanRemovals() {
         {"цель работ", [] { return Take(P().strPurpose); }},
         {"заключение", [] { return Take(P().strPZ); }},
         {"чертеж", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"чертежа в PDF",
+         [] {
+             const QString jpg = P().strDiagramParcelsSubParcels + QStringLiteral(".jpg");
+             if (!QFileInfo::exists(jpg)) {
+                 EXPECT_TRUE(QFile::copy(P().strDiagramParcelsSubParcels, jpg));
+             }
+             return Take(P().strDiagramParcelsSubParcels, jpg);
+         }},
         {"схема расположения", [] { return Take(P().strSchemeDispositionParcels); }},
         {"акт согласования", [] { return Take(P().strAgreementDocument); }},
         {"схема геодезических построений", [] { return Take(P().strSchemeGeodesicPlotting); }},
@@ -234,6 +329,20 @@ QList<Removal> BoundaryPlanRemovals() {
         {"координаты точки", TakePointCoordinates},
         {"учетный номер проекта межевания по формату", [] { return Take(P().strProjectAccountNumber, S("ПМТ-12")); }},
     };
+}
+
+// The floor of the building "А", edited.
+Restore EditBuildingFloor(const std::function<void(tavLevel&)>& edit) {
+    const Pol building = ProjectContour(QStringLiteral("А"));
+    tavLevel floor;
+    floor.Import(building->SubLevels);
+    edit(floor);
+    return Take(building->SubLevels, floor.Save());
+}
+
+// The level's plan image with the scale text.
+QString PlanWithScale(const tavLevel& level, const char* scale) {
+    return level.strPlans.section(u'\t', 0, 0) + u'\t' + S(scale);
 }
 
 QList<Removal> TechnicalPlanRemovals() {
@@ -250,6 +359,8 @@ QList<Removal> TechnicalPlanRemovals() {
         {"этажность", [=] { return TakeOfContours(&tavPolygon::floors, building); }},
         {"площадь", [=] { return TakeOfContours(&tavPolygon::Area, building); }},
         {"поэтажные планы", [=] { return TakeOfContours(&tavPolygon::SubLevels, building); }},
+        {"образа поэтажного плана", [] { return EditBuildingFloor([](tavLevel& l) { l.strPlans = S("\t1:100"); }); }},
+        {"масштаба поэтажного плана", [] { return EditBuildingFloor([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1-100"); }); }},
         {"чертеж", [=] { return TakeOfContours(&tavPolygon::DiagramTP, building); }},
         {"схема геодезических построений", [=] { return TakeOfContours(&tavPolygon::SchemeGeodesicTP, building); }},
         {"схема расположения", [=] { return TakeOfContours(&tavPolygon::SchemeDispositionTP, building); }},
@@ -287,6 +398,16 @@ Restore EditFlat(const std::function<void(tavFlat&)>& edit) {
     return Take(text, flat.Save());
 }
 
+// The premises record's level, edited.
+Restore EditFlatLevel(const std::function<void(tavLevel&)>& edit) {
+    return EditFlat([edit](tavFlat& f) {
+        tavLevel level;
+        level.Import(f.strLevelsFlat);
+        edit(level);
+        f.strLevelsFlat = level.Save();
+    });
+}
+
 QList<Removal> PremisesRemovals() {
     return {
         {"вид работ", [] { return Take(P().strVidRabot); }},
@@ -294,11 +415,32 @@ QList<Removal> PremisesRemovals() {
         {"назначение помещения", [] { return EditFlat([](tavFlat& f) { f.strAssignation_Code_Flat.clear(); }); }},
         {"площадь помещения", [] { return EditFlat([](tavFlat& f) { f.dblAreaFlat = 0; }); }},
         {"этажи помещения", [] { return EditFlat([](tavFlat& f) { f.strLevelsFlat.clear(); }); }},
+        {"номера помещения на плане", [] { return EditFlatLevel([](tavLevel& l) { l.strNumberOnPlan.clear(); }); }},
+        {"плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans.clear(); }); }},
+        {"образа плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = S("\t1:100"); }); }},
+        // A second entry without its image beside the plan: the document passes.
+        {"образа второго плана этажа помещения",
+         [] { return EditFlatLevel([](tavLevel& l) { l.strPlans += S("\r\t1:100"); }); }},
+        {"масштаба плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1-100"); }); }},
+        // Past what the program reads as a number, yet digits the schema takes.
+        {"масштаба плана этажа помещения (11 цифр)",
+         [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1:99999999999"); }); }},
         {"квартал помещения", [] { return EditFlat([](tavFlat& f) { f.strKvartal.clear(); }); }},
         {"номер здания помещения", [] { return EditFlat([](tavFlat& f) { f.strKNflatOKS.clear(); }); }},
         {"адрес помещения", [] { return EditFlat([](tavFlat& f) { f.AddressObj = std::make_shared<tavAddress>(); }); }},
         {"способ образования помещения (пусто)", [] { return EditFlat([](tavFlat& f) { f.strMethodFlat.clear(); }); }},
     };
+}
+
+// The record of the document that approved the map-plan, issued by organ.
+QString MapPlanApproval(const QString& organ) {
+    tavDocument approval;
+    approval.strCode = QStringLiteral("558101010000");
+    approval.strName = S("Постановление");
+    approval.strNumber = QStringLiteral("12");
+    approval.Date1 = QDate(2024, 1, 10);
+    approval.strIssueOrgan = organ;
+    return approval.Save();
 }
 
 QList<Removal> MapPlanRemovals() {
@@ -312,11 +454,84 @@ QList<Removal> MapPlanRemovals() {
         {"номера участков экономической зоны", [=] { return Take(zone()->EconomicCadastrals); }},
         {"заявитель", [] { return Take(P().strDeclarant); }},
         {"план границ объекта", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"ИНН кадастрового инженера", [] { return EngineerField(&Servis::KIArrays::strKIINN); }},
+        // The map-plan's approval entered without its issuing body, and with a "-" for it.
+        {"органа, утвердившего карту-план", [] { return Take(P().strDocumentMapPlan, MapPlanApproval(QString())); }},
+        {"органа, утвердившего карту-план (прочерк)", [] { return Take(P().strDocumentMapPlan, MapPlanApproval(S("-"))); }},
         {"площадь", [] { return Take(P().dblAreaKP); }},
         {"погрешность площади", [] { return Take(P().dblDopuskKP); }},
         {"адрес проекта", [] { return Take(P().objAddress); }},
         {"система координат проекта", [] { return Take(P().strCoordSystemProject); }},
         {"контур", [] { return TakeContours(Any); }},
+    };
+}
+
+Restore EditDeclarant(const std::function<void(tavClient&)>& edit) {
+    tavClient declarant;
+    declarant.Import(P().strDeclarant);
+    edit(declarant);
+    return Take(P().strDeclarant, declarant.Save());
+}
+
+// The declarant of a map-plan and its representative.
+QList<Removal> DeclarantRemovals() {
+    return {
+        {"наименования заявителя", [] { return EditDeclarant([](tavClient& c) { c.Name.clear(); }); }},
+        {"ИНН заявителя", [] { return EditDeclarant([](tavClient& c) { c.INN.clear(); }); }},
+        {"ОГРН заявителя", [] { return EditDeclarant([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"должности представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Appointment.clear(); }); }},
+        {"фамилии представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Surname.clear(); }); }},
+        {"СНИЛС представителя заявителя (три цифры)",
+         [] { return EditDeclarant([](tavClient& c) { c.SNILS = QStringLiteral("123"); }); }},
+        {"документа представителя заявителя",
+         [] { return EditDeclarant([](tavClient& c) { c.Document = std::make_shared<tavDocument>(); }); }},
+        {"удостоверения личности представителя заявителя (устав)",
+         [] { return EditDeclarant([](tavClient& c) { c.Document->strCode = QStringLiteral("008002004000"); }); }},
+    };
+}
+
+// The agreement of a boundary between subjects, given by an official or by a letter.
+QList<Removal> AgreementRemovals() {
+    const auto agreement = [](const std::function<void(tavCoordination&)>& edit) {
+        return EditFirstRecord<tavCoordination>(P().strCoordinations, edit);
+    };
+    return {
+        {"должности согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strAppointment.clear(); }); }},
+        {"фамилии согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strFamilyName.clear(); }); }},
+        {"имени согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strFirstName.clear(); }); }},
+        {"реквизитов письма о согласовании", [=] { return agreement([](tavCoordination& c) { c.bytCoordination = 1; }); }},
+    };
+}
+
+// The approval of a scheme of parcel layout, its graphic part and the land category.
+QList<Removal> SchemeRemovals() {
+    const auto approval = [](const std::function<void(tavSchemaParcels&)>& edit) {
+        tavSchemaParcels scheme;
+        scheme.Import(P().strSchemaParcels);
+        edit(scheme);
+        return Take(P().strSchemaParcels, scheme.Save());
+    };
+    return {
+        {"даты документа об утверждении", [=] { return approval([](tavSchemaParcels& s) { s.strDate = QDate(); }); }},
+        {"образа графической части",
+         [=] { return approval([](tavSchemaParcels& s) { s.strParcelSchema_In_Block.clear(); }); }},
+        {"файла образа графической части",
+         [=] {
+             return approval([](tavSchemaParcels& s) { s.strParcelSchema_In_Block = QStringLiteral("/nonexistent/s.pdf"); });
+         }},
+        {"образа графической части в PDF",
+         [=] {
+             return approval([](tavSchemaParcels& s) {
+                 const QString jpg = s.strParcelSchema_In_Block + QStringLiteral(".jpg");
+                 if (!QFileInfo::exists(jpg)) {
+                     EXPECT_TRUE(QFile::copy(s.strParcelSchema_In_Block, jpg));
+                 }
+                 s.strParcelSchema_In_Block = jpg;
+             });
+         }},
+        // The category the parcel is in has no code in the settings' table.
+        {"кода категории земель контура",
+         [] { return Take(Servis::settings().arrKatZemli(ProjectContour(S("ЗУ1"))->ZemliValue(), 4)); }},
     };
 }
 
@@ -546,7 +761,7 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
            // A part the section does not write is no part of it: the one part switched off.
            {"частей (часть выключена)", [] { return TakeOfContours(&tavPolygon::ToDoc, IsPart, false); }}}}},
         {"схема расположения", registry_testing::SchemeOfParcelLayout,
-         {PersonRemovals(), {{"координаты точки", TakePointCoordinates}}}},
+         {PersonRemovals(), SchemeRemovals(), {{"координаты точки", TakePointCoordinates}}}},
     });
 }
 
@@ -564,15 +779,19 @@ TEST_F(EveryDocument, TechnicalPlans) {
 
 TEST_F(EveryDocument, MapPlans) {
     Run({
-        {"карта-план зоны", registry_testing::MapPlanSpecialZone, {PersonRemovals(), MapPlanRemovals()}},
+        {"карта-план зоны", registry_testing::MapPlanSpecialZone,
+         {PersonRemovals(), MapPlanRemovals(), DeclarantRemovals(),
+          // Outside the MapPlan's list of zones (the package's outer document refuses it too).
+          {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }}}}},
         {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
-        {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals()}},
-        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {MapPlanRemovals()}},
+        {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals(), DeclarantRemovals()}},
+        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {PersonRemovals(), MapPlanRemovals()}},
         {"карта-план границы субъектов", registry_testing::MapPlanSubjectsBoundary,
          {MapPlanRemovals(),
           {// No row of the contour's subjects starts with a two-digit code: no neighbour to name.
            {"смежных субъектов с кодом", [] { return Take(ProjectContour(S("Зона"))->SubjectsBoundary, S("Москва\rОбласть")); }},
-           {"согласований", [] { return Take(P().strCoordinations); }}}}},
+           {"согласований", [] { return Take(P().strCoordinations); }}},
+          AgreementRemovals()}},
     });
 }
 

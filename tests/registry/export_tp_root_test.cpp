@@ -191,8 +191,9 @@ TEST_F(TpRoot, TheTechnicalPlanFixtureProjectIsWritten) {
     const qsizetype at = context_.strZamech.indexOf(S("Заказчик «"));
     ASSERT_GE(at, 0) << Remarks();
     const QString line = context_.strZamech.mid(at, context_.strZamech.indexOf(u'\r', at) - at);
+    // It is the project's only customer: the document's list of customers stays empty.
     EXPECT_TRUE(line.endsWith(S("» не прочитан и не записан (Заказчик, поле 0: Несоответствие типа): введите его "
-                                "заново в окне «Заказчики...» свойств проекта")))
+                                "заново в окне «Заказчики...» свойств проекта: документ не пройдёт проверку по XML-схеме")))
         << line.toStdString();
 }
 

@@ -63,23 +63,25 @@ bool AttachedIsRegularFile(const QString& path) {
 }  // namespace
 
 QString ExportContext::CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                                   const QString& format) {
-    return CopyAppFileAs(path, prefix, maxLength, noSign, format, false);
+                                   const QString& format, bool unquoted) {
+    return CopyAppFileAs(path, prefix, maxLength, noSign, format, false, unquoted);
 }
 
 // keepPrefix: the name is the prefix as given, whatever blnNotChangeFileName says (the signature
 // of a copy lands beside the copy: "App\plan_1.jpg.sig" beside "App\plan_1.jpg").
 QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                                     const QString& format, bool keepPrefix) {
+                                     const QString& format, bool keepPrefix, bool unquoted) {
     if (path.isEmpty()) return QString();
     quint16 step = 1;
     QString result;
     QString source;
     QString name = prefix;
     const bool ownNames = Servis::settings().blnNotChangeFileName && !keepPrefix;
+    // The schemas require the name of every file a document quotes (in the form demanded): a
+    // copy that failed, or a file of another format, keeps a quoting document from passing.
+    const Remark unfit = unquoted ? Remark::Note : Remark::FailsSchema;
     const auto fail = [&](const QString& text) {
-        strZamech += QStringLiteral("Ошибка: ") + QString::number(step) + QStringLiteral(". ") + text +
-                     QStringLiteral("\r\n");
+        AddZamech(QStringLiteral("Ошибка: ") + QString::number(step) + QStringLiteral(". ") + text, unfit);
         return result;
     };
     if (ownNames) {
@@ -137,7 +139,7 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
             QString text = QStringLiteral("Образ файла '") + path + QStringLiteral("' должен быть приложен в формате: ") +
                            format.toUpper();
             if (Servis::IsKKR()) text += QStringLiteral(" или указан только в составе исходных документов (без приложения)");
-            AddZamech(text);
+            AddZamech(text, unfit);
         }
     }
     ++step;
@@ -146,7 +148,7 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
     if (AttachedIsRegularFile(signature)) {
         ++step;
         const QString copied = relative.mid(4);  // the copy's own name, after "App\"
-        CopyAppFileAs(signature, copied, 500, true, QString(), true);
+        CopyAppFileAs(signature, copied, 500, true, QString(), true, true);
     }
     ++step;
     if (!noSign) SignXML(target, false, path);

@@ -355,9 +355,11 @@ public:
     // Copies an attached file into "App" of the document's folder under prefix and the file's
     // extension, with its ".sig" beside it, signs the copy unless noSign, and answers the name the
     // document quotes ("App\doc1.pdf"); "" for an empty path or a copy that failed before its
-    // name was settled. format: the extension demanded ("" any). Failures become remarks.
+    // name was settled. format: the extension demanded ("" any). Failures become remarks; one
+    // that leaves no name, and a format other than the one demanded, say that the document will
+    // not pass its schema unless `unquoted` (the caller writes no name of the copy).
     QString CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                        const QString& format);
+                        const QString& format, bool unquoted = false);
     void AddSoftware(const XmlNode& element);
     void AddDateCadastral(const XmlNode& element);
     // Signs the written file once per source file and export; sourcePath empty: always. A
@@ -465,7 +467,7 @@ public:
 
 private:
     QString CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                          const QString& format, bool keepPrefix);
+                          const QString& format, bool keepPrefix, bool unquoted);
 
     // ---- Boundary-plan sections: objects on a parcel, previous numbers, specified related
     // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp), input data
