@@ -325,6 +325,8 @@ QList<Removal> BoundaryPlanRemovals() {
         {"схема геодезических построений", [] { return Take(P().strSchemeGeodesicPlotting); }},
         {"вид разрешенного использования", [] { return Take(P().objLandUse->strAllowedUse); }},
         {"кадастровый квартал", [] { return TakeOfContours(&tavPolygon::Kvartal, Any); }},
+        // Of a refined parcel, whose section the newest schema gives it.
+        {"площадь по сведениям ЕГРН", [] { return TakeOfContours(&tavPolygon::AreaInGKN, Any); }},
         {"участки", [] { return TakeContours(Any); }},
         {"координаты точки", TakePointCoordinates},
         {"учетный номер проекта межевания по формату", [] { return Take(P().strProjectAccountNumber, S("ПМТ-12")); }},
