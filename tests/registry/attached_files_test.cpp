@@ -25,6 +25,8 @@ using platform::XmlNode;
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
+// The sentence a remark ends with when its cause keeps the document from passing its schema.
+const QString kFails = QStringLiteral(": документ не пройдёт проверку по XML-схеме");
 
 QByteArray AttachedRead(const QString& path) {
     QFile f(path);
@@ -118,7 +120,7 @@ TEST_F(AttachedFiles, StoredPathsResolveAgainstTheProjectFolder) {
     // A network path stays as it is, and is not found here.
     EXPECT_EQ(context_.CopyAppFile(S("\\\\server\\share\\a.pdf"), QStringLiteral("doc2"), 500, true, QString()),
               QString());
-    EXPECT_EQ(Remarks(), QStringList{S("Ошибка: 6. Файл '\\\\server\\share\\a.pdf' не найден")});
+    EXPECT_EQ(Remarks(), QStringList{S("Ошибка: 6. Файл '\\\\server\\share\\a.pdf' не найден") + kFails});
 }
 
 TEST_F(AttachedFiles, SourcesThatAreNoFilesAreNotFound) {
@@ -127,17 +129,22 @@ TEST_F(AttachedFiles, SourcesThatAreNoFilesAreNotFound) {
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString fifo = dir_.filePath(QStringLiteral("src/scan.pdf"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // The document quoting the copy is left without the file's name, which its schema requires;
+    // a copy the document does not quote (unquoted) costs it nothing.
     struct Case {
         QString path;
         bool ownNames;
         const char* counter;
-    } cases[] = {{missing, false, "6"}, {missing, true, "8"}, {folder, false, "6"}, {fifo, false, "6"}};
+        bool unquoted;
+    } cases[] = {{missing, false, "6", false}, {missing, true, "8", false}, {folder, false, "6", false},
+                 {fifo, false, "6", false},    {missing, false, "6", true}};
     for (const Case& c : cases) {
         Servis::settings().blnNotChangeFileName = c.ownNames;
         context_.strZamech.clear();
-        EXPECT_EQ(context_.CopyAppFile(c.path, QStringLiteral("doc1"), 500, false, QString()), QString())
+        EXPECT_EQ(context_.CopyAppFile(c.path, QStringLiteral("doc1"), 500, false, QString(), c.unquoted), QString())
             << c.path.toStdString();
-        EXPECT_EQ(Remarks(), QStringList{S("Ошибка: ") + S(c.counter) + S(". Файл '") + c.path + S("' не найден")});
+        EXPECT_EQ(Remarks(), QStringList{S("Ошибка: ") + S(c.counter) + S(". Файл '") + c.path + S("' не найден") +
+                                         (c.unquoted ? QString() : kFails)});
     }
     EXPECT_TRUE(signed_.isEmpty());
 }
@@ -152,7 +159,7 @@ TEST_F(AttachedFiles, AnUnreadableSourceIsReported) {
     }
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(name, QString());
-    EXPECT_EQ(Remarks(), QStringList{S("Ошибка: 6. Нет доступа к файлу '") + locked + S("'")});
+    EXPECT_EQ(Remarks(), QStringList{S("Ошибка: 6. Нет доступа к файлу '") + locked + S("'") + kFails});
 }
 
 TEST_F(AttachedFiles, NameLengthAndFormatAreReportedButTheFileIsCopied) {
@@ -184,7 +191,7 @@ TEST_F(AttachedFiles, NameLengthAndFormatAreReportedButTheFileIsCopied) {
         if (!c.remark) {
             EXPECT_TRUE(context_.strZamech.isEmpty()) << c.file << context_.strZamech.toStdString();
         } else {
-            EXPECT_EQ(Remarks(), QStringList{S("Образ файла '") + path + S("' должен быть приложен ") + S(c.remark)})
+            EXPECT_EQ(Remarks(), QStringList{S("Образ файла '") + path + S("' должен быть приложен ") + S(c.remark) + kFails})
                 << c.file;
         }
     }

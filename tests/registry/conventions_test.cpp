@@ -173,6 +173,35 @@ TEST(ExportRemarks, ShownOnlyWhenThereAreAndAnsweredByTheButton) {
     for (const char* line : {"Первое", "Второе", "Первое", "Второе", "рое"})
         context.AddZamechOnce(QString::fromUtf8(line));
     EXPECT_EQ(context.strZamech, QStringLiteral("Первое\r\nВторое\r\nрое\r\n"));
+
+    // A remark that says the document will fail: the sentence takes the place of whatever marks
+    // its text closes with, so that the window shows no two marks in a row; brackets and quotes
+    // stay, a note keeps its text as it is.
+    const struct {
+        const char* text;
+        ExportContext::Remark kind;
+        const char* shown;
+    } lines[] = {
+        {"Данные помещений не заполнены!", ExportContext::Remark::FailsSchema, "Данные помещений не заполнены"},
+        {"Не указан номер.", ExportContext::Remark::FailsSchema, "Не указан номер"},
+        {"Где образ?", ExportContext::Remark::FailsSchema, "Где образ"},
+        {"Смотрите окно «Проект»...", ExportContext::Remark::FailsSchema, "Смотрите окно «Проект»"},
+        {"Не указан код\u2026 ", ExportContext::Remark::FailsSchema, "Не указан код"},
+        {"Не установлен адрес заказчика: Петров. (Обязателен при отсутствии СНИЛС).", ExportContext::Remark::FailsSchema,
+         "Не установлен адрес заказчика: Петров. (Обязателен при отсутствии СНИЛС)"},
+        {"Участок 'ЗУ1'", ExportContext::Remark::FailsSchema, "Участок 'ЗУ1'"},
+        {"Данные не заполнены!", ExportContext::Remark::Note, nullptr},
+    };
+    const QString sentence = QStringLiteral(": документ не пройдёт проверку по XML-схеме");
+    for (const auto& line : lines) {
+        context.StartDocument();
+        context.AddZamech(QString::fromUtf8(line.text), line.kind);
+        shown.text.clear();
+        context.ShowZamech();
+        EXPECT_EQ(shown.text, (line.shown ? QString::fromUtf8(line.shown) + sentence : QString::fromUtf8(line.text)) +
+                                  QStringLiteral("\r\n"))
+            << line.text;
+    }
     ExportContext::remarksWindow() = nullptr;
 }
 

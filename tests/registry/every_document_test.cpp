@@ -26,6 +26,10 @@
 #include "geometry/coords/coord_system.h"
 #include "model/records/address.h"
 #include "model/records/document.h"
+#include "model/records/client.h"
+#include "model/records/coordination.h"
+#include "model/documents/schema_parcels.h"
+#include "common/settings_globals.h"
 #include "model/records/ish_punkt.h"
 #include "model/buildings/flat.h"
 #include "model/land_use/land_use.h"
@@ -162,10 +166,66 @@ Restore EngineerField(Servis::KIArrays::Slots<QString> Servis::KIArrays::*field)
     return Take((Servis::engineers().*field)[0]);
 }
 
+// The engineer card in force emptied whole.
+Restore EngineerCardEmptied() {
+    QStringList empty(Servis::kKIFields);
+    empty[10] = QStringLiteral("0");
+    const QStringList kept = Servis::engineers().Row(0);
+    Servis::engineers().SetRow(0, empty);
+    return [kept] { Servis::engineers().SetRow(0, kept); };
+}
+
+// A record of a list kept in a project text, read, edited and put back whole (the first line of
+// the list; nothing when the list is empty).
+template <class Record>
+Restore EditFirstRecord(QString& text, const std::function<void(Record&)>& edit) {
+    if (text.isEmpty()) return [] {};
+    QStringList lines = text.split(u'\r');
+    Record record;
+    record.Import(lines[0]);
+    edit(record);
+    lines[0] = record.Save();
+    return Take(text, lines.join(u'\r'));
+}
+
+Restore EditCustomer(const std::function<void(tavClient&)>& edit) {
+    return EditFirstRecord<tavClient>(P().strClients, edit);
+}
+
+// The customer as an organisation with what one carries, the edit then taking a piece away.
+Restore EditOrganisationCustomer(const std::function<void(tavClient&)>& edit) {
+    return EditCustomer([edit](tavClient& c) {
+        c.ClientType = 1;
+        c.Name = S("ООО «Ромашка»");
+        c.INN = QStringLiteral("5017000000");
+        c.Code_OGRN = QStringLiteral("1025001000000");
+        c.Appointment = S("Директор");
+        edit(c);
+    });
+}
+
+// Each document of the project's list edited.
+Restore EditDocuments(const std::function<void(tavDocument&)>& edit) {
+    QStringList lines;
+    for (const QString& line : P().strDocuments.split(u'\r')) {
+        tavDocument d;
+        d.Import(line);
+        edit(d);
+        lines << d.Save();
+    }
+    return Take(P().strDocuments, lines.join(u'\r'));
+}
+
+// The customer's record as the project may keep one that no longer reads (its kind not a number).
+QString UnreadableCustomer() {
+    return QStringLiteral("x\t") + P().strClients.section(u'\r', 0, 0).section(u'\t', 1);
+}
+
 // What every document has: the engineer, the customer, the documents.
 QList<Removal> PersonRemovals() {
     using K = Servis::KIArrays;
     return {
+        {"карточки кадастрового инженера", EngineerCardEmptied},
         {"фамилия кадастрового инженера", [] { return EngineerField(&K::strKIfam); }},
         {"имя кадастрового инженера", [] { return EngineerField(&K::strKIimya); }},
         {"номер аттестата", [] { return EngineerField(&K::strKIattestat); }},
@@ -176,6 +236,33 @@ QList<Removal> PersonRemovals() {
         {"номер в реестре СРО", [] { return EngineerField(&K::strKIreestr); }},
         {"наименование СРО", [] { return EngineerField(&K::strKIsro); }},
         {"заказчик", [] { return Take(Servis::project().strClients); }},
+        {"читаемой записи заказчика", [] { return Take(P().strClients, UnreadableCustomer()); }},
+        // The other customer is written: the document passes, the remark stays a note.
+        {"читаемой записи второго заказчика",
+         [] { return Take(P().strClients, P().strClients + u'\r' + UnreadableCustomer()); }},
+        {"фамилия заказчика", [] { return EditCustomer([](tavClient& c) { c.Surname.clear(); }); }},
+        {"имя заказчика", [] { return EditCustomer([](tavClient& c) { c.First.clear(); }); }},
+        {"СНИЛС и документа заказчика",
+         [] { return EditCustomer([](tavClient& c) { c.SNILS.clear(); c.Document = std::make_shared<tavDocument>(); }); }},
+        {"ИНН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.INN.clear(); }); }},
+        {"ОГРН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"должности представителя заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Appointment.clear(); }); }},
+        {"фамилии представителя заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Surname.clear(); }); }},
+        // Read only by the map-plans, which require it.
+        {"дата приёмки работ", [] { return Take(P().dateAcceptance); }},
+        {"номер договора", [] { return Take(P().strNomerDogovor); }},
+        {"дата договора", [] { return Take(P().dateDogovor); }},
+        {"номера документов", [] { return EditDocuments([](tavDocument& d) { d.strNumber.clear(); }); }},
+        {"даты документов", [] { return EditDocuments([](tavDocument& d) { d.Date1 = QDate(); }); }},
+        {"организации, выдавшей документы", [] { return EditDocuments([](tavDocument& d) { d.strIssueOrgan.clear(); }); }},
+        {"файла образа документа",
+         [] {
+             return EditDocuments([](tavDocument& d) {
+                 if (!d.strImage.isEmpty()) d.strImage = QStringLiteral("/nonexistent/scan.pdf");
+             });
+         }},
         {"исходные документы", [] { return Take(Servis::project().strDocuments); }},
         {"образы исходных документов",
          [] { return Take(Servis::project().strDocuments, WithoutImages(Servis::project().strDocuments)); }},
@@ -225,15 +312,39 @@ QList<Removal> BoundaryPlanRemovals() {
         {"цель работ", [] { return Take(P().strPurpose); }},
         {"заключение", [] { return Take(P().strPZ); }},
         {"чертеж", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"чертежа в PDF",
+         [] {
+             const QString jpg = P().strDiagramParcelsSubParcels + QStringLiteral(".jpg");
+             if (!QFileInfo::exists(jpg)) {
+                 EXPECT_TRUE(QFile::copy(P().strDiagramParcelsSubParcels, jpg));
+             }
+             return Take(P().strDiagramParcelsSubParcels, jpg);
+         }},
         {"схема расположения", [] { return Take(P().strSchemeDispositionParcels); }},
         {"акт согласования", [] { return Take(P().strAgreementDocument); }},
         {"схема геодезических построений", [] { return Take(P().strSchemeGeodesicPlotting); }},
         {"вид разрешенного использования", [] { return Take(P().objLandUse->strAllowedUse); }},
         {"кадастровый квартал", [] { return TakeOfContours(&tavPolygon::Kvartal, Any); }},
+        // Of a refined parcel, whose section the newest schema gives it.
+        {"площадь по сведениям ЕГРН", [] { return TakeOfContours(&tavPolygon::AreaInGKN, Any); }},
         {"участки", [] { return TakeContours(Any); }},
         {"координаты точки", TakePointCoordinates},
         {"учетный номер проекта межевания по формату", [] { return Take(P().strProjectAccountNumber, S("ПМТ-12")); }},
     };
+}
+
+// The floor of the building "А", edited.
+Restore EditBuildingFloor(const std::function<void(tavLevel&)>& edit) {
+    const Pol building = ProjectContour(QStringLiteral("А"));
+    tavLevel floor;
+    floor.Import(building->SubLevels);
+    edit(floor);
+    return Take(building->SubLevels, floor.Save());
+}
+
+// The level's plan image with the scale text.
+QString PlanWithScale(const tavLevel& level, const char* scale) {
+    return level.strPlans.section(u'\t', 0, 0) + u'\t' + S(scale);
 }
 
 QList<Removal> TechnicalPlanRemovals() {
@@ -250,6 +361,8 @@ QList<Removal> TechnicalPlanRemovals() {
         {"этажность", [=] { return TakeOfContours(&tavPolygon::floors, building); }},
         {"площадь", [=] { return TakeOfContours(&tavPolygon::Area, building); }},
         {"поэтажные планы", [=] { return TakeOfContours(&tavPolygon::SubLevels, building); }},
+        {"образа поэтажного плана", [] { return EditBuildingFloor([](tavLevel& l) { l.strPlans = S("\t1:100"); }); }},
+        {"масштаба поэтажного плана", [] { return EditBuildingFloor([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1-100"); }); }},
         {"чертеж", [=] { return TakeOfContours(&tavPolygon::DiagramTP, building); }},
         {"схема геодезических построений", [=] { return TakeOfContours(&tavPolygon::SchemeGeodesicTP, building); }},
         {"схема расположения", [=] { return TakeOfContours(&tavPolygon::SchemeDispositionTP, building); }},
@@ -287,6 +400,16 @@ Restore EditFlat(const std::function<void(tavFlat&)>& edit) {
     return Take(text, flat.Save());
 }
 
+// The premises record's level, edited.
+Restore EditFlatLevel(const std::function<void(tavLevel&)>& edit) {
+    return EditFlat([edit](tavFlat& f) {
+        tavLevel level;
+        level.Import(f.strLevelsFlat);
+        edit(level);
+        f.strLevelsFlat = level.Save();
+    });
+}
+
 QList<Removal> PremisesRemovals() {
     return {
         {"вид работ", [] { return Take(P().strVidRabot); }},
@@ -294,11 +417,32 @@ QList<Removal> PremisesRemovals() {
         {"назначение помещения", [] { return EditFlat([](tavFlat& f) { f.strAssignation_Code_Flat.clear(); }); }},
         {"площадь помещения", [] { return EditFlat([](tavFlat& f) { f.dblAreaFlat = 0; }); }},
         {"этажи помещения", [] { return EditFlat([](tavFlat& f) { f.strLevelsFlat.clear(); }); }},
+        {"номера помещения на плане", [] { return EditFlatLevel([](tavLevel& l) { l.strNumberOnPlan.clear(); }); }},
+        {"плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans.clear(); }); }},
+        {"образа плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = S("\t1:100"); }); }},
+        // A second entry without its image beside the plan: the document passes.
+        {"образа второго плана этажа помещения",
+         [] { return EditFlatLevel([](tavLevel& l) { l.strPlans += S("\r\t1:100"); }); }},
+        {"масштаба плана этажа помещения", [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1-100"); }); }},
+        // Past what the program reads as a number, yet digits the schema takes.
+        {"масштаба плана этажа помещения (11 цифр)",
+         [] { return EditFlatLevel([](tavLevel& l) { l.strPlans = PlanWithScale(l, "1:99999999999"); }); }},
         {"квартал помещения", [] { return EditFlat([](tavFlat& f) { f.strKvartal.clear(); }); }},
         {"номер здания помещения", [] { return EditFlat([](tavFlat& f) { f.strKNflatOKS.clear(); }); }},
         {"адрес помещения", [] { return EditFlat([](tavFlat& f) { f.AddressObj = std::make_shared<tavAddress>(); }); }},
         {"способ образования помещения (пусто)", [] { return EditFlat([](tavFlat& f) { f.strMethodFlat.clear(); }); }},
     };
+}
+
+// The record of the document that approved the map-plan, issued by organ.
+QString MapPlanApproval(const QString& organ) {
+    tavDocument approval;
+    approval.strCode = QStringLiteral("558101010000");
+    approval.strName = S("Постановление");
+    approval.strNumber = QStringLiteral("12");
+    approval.Date1 = QDate(2024, 1, 10);
+    approval.strIssueOrgan = organ;
+    return approval.Save();
 }
 
 QList<Removal> MapPlanRemovals() {
@@ -312,11 +456,84 @@ QList<Removal> MapPlanRemovals() {
         {"номера участков экономической зоны", [=] { return Take(zone()->EconomicCadastrals); }},
         {"заявитель", [] { return Take(P().strDeclarant); }},
         {"план границ объекта", [] { return Take(P().strDiagramParcelsSubParcels); }},
+        {"ИНН кадастрового инженера", [] { return EngineerField(&Servis::KIArrays::strKIINN); }},
+        // The map-plan's approval entered without its issuing body, and with a "-" for it.
+        {"органа, утвердившего карту-план", [] { return Take(P().strDocumentMapPlan, MapPlanApproval(QString())); }},
+        {"органа, утвердившего карту-план (прочерк)", [] { return Take(P().strDocumentMapPlan, MapPlanApproval(S("-"))); }},
         {"площадь", [] { return Take(P().dblAreaKP); }},
         {"погрешность площади", [] { return Take(P().dblDopuskKP); }},
         {"адрес проекта", [] { return Take(P().objAddress); }},
         {"система координат проекта", [] { return Take(P().strCoordSystemProject); }},
         {"контур", [] { return TakeContours(Any); }},
+    };
+}
+
+Restore EditDeclarant(const std::function<void(tavClient&)>& edit) {
+    tavClient declarant;
+    declarant.Import(P().strDeclarant);
+    edit(declarant);
+    return Take(P().strDeclarant, declarant.Save());
+}
+
+// The declarant of a map-plan and its representative.
+QList<Removal> DeclarantRemovals() {
+    return {
+        {"наименования заявителя", [] { return EditDeclarant([](tavClient& c) { c.Name.clear(); }); }},
+        {"ИНН заявителя", [] { return EditDeclarant([](tavClient& c) { c.INN.clear(); }); }},
+        {"ОГРН заявителя", [] { return EditDeclarant([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"должности представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Appointment.clear(); }); }},
+        {"фамилии представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Surname.clear(); }); }},
+        {"СНИЛС представителя заявителя (три цифры)",
+         [] { return EditDeclarant([](tavClient& c) { c.SNILS = QStringLiteral("123"); }); }},
+        {"документа представителя заявителя",
+         [] { return EditDeclarant([](tavClient& c) { c.Document = std::make_shared<tavDocument>(); }); }},
+        {"удостоверения личности представителя заявителя (устав)",
+         [] { return EditDeclarant([](tavClient& c) { c.Document->strCode = QStringLiteral("008002004000"); }); }},
+    };
+}
+
+// The agreement of a boundary between subjects, given by an official or by a letter.
+QList<Removal> AgreementRemovals() {
+    const auto agreement = [](const std::function<void(tavCoordination&)>& edit) {
+        return EditFirstRecord<tavCoordination>(P().strCoordinations, edit);
+    };
+    return {
+        {"должности согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strAppointment.clear(); }); }},
+        {"фамилии согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strFamilyName.clear(); }); }},
+        {"имени согласовавшего", [=] { return agreement([](tavCoordination& c) { c.strFirstName.clear(); }); }},
+        {"реквизитов письма о согласовании", [=] { return agreement([](tavCoordination& c) { c.bytCoordination = 1; }); }},
+    };
+}
+
+// The approval of a scheme of parcel layout, its graphic part and the land category.
+QList<Removal> SchemeRemovals() {
+    const auto approval = [](const std::function<void(tavSchemaParcels&)>& edit) {
+        tavSchemaParcels scheme;
+        scheme.Import(P().strSchemaParcels);
+        edit(scheme);
+        return Take(P().strSchemaParcels, scheme.Save());
+    };
+    return {
+        {"даты документа об утверждении", [=] { return approval([](tavSchemaParcels& s) { s.strDate = QDate(); }); }},
+        {"образа графической части",
+         [=] { return approval([](tavSchemaParcels& s) { s.strParcelSchema_In_Block.clear(); }); }},
+        {"файла образа графической части",
+         [=] {
+             return approval([](tavSchemaParcels& s) { s.strParcelSchema_In_Block = QStringLiteral("/nonexistent/s.pdf"); });
+         }},
+        {"образа графической части в PDF",
+         [=] {
+             return approval([](tavSchemaParcels& s) {
+                 const QString jpg = s.strParcelSchema_In_Block + QStringLiteral(".jpg");
+                 if (!QFileInfo::exists(jpg)) {
+                     EXPECT_TRUE(QFile::copy(s.strParcelSchema_In_Block, jpg));
+                 }
+                 s.strParcelSchema_In_Block = jpg;
+             });
+         }},
+        // The category the parcel is in has no code in the settings' table.
+        {"кода категории земель контура",
+         [] { return Take(Servis::settings().arrKatZemli(ProjectContour(S("ЗУ1"))->ZemliValue(), 4)); }},
     };
 }
 
@@ -546,7 +763,7 @@ TEST_F(EveryDocument, BoundaryPlansAndTheSchemeOfParcelLayout) {
            // A part the section does not write is no part of it: the one part switched off.
            {"частей (часть выключена)", [] { return TakeOfContours(&tavPolygon::ToDoc, IsPart, false); }}}}},
         {"схема расположения", registry_testing::SchemeOfParcelLayout,
-         {PersonRemovals(), {{"координаты точки", TakePointCoordinates}}}},
+         {PersonRemovals(), SchemeRemovals(), {{"координаты точки", TakePointCoordinates}}}},
     });
 }
 
@@ -564,78 +781,112 @@ TEST_F(EveryDocument, TechnicalPlans) {
 
 TEST_F(EveryDocument, MapPlans) {
     Run({
-        {"карта-план зоны", registry_testing::MapPlanSpecialZone, {PersonRemovals(), MapPlanRemovals()}},
+        {"карта-план зоны", registry_testing::MapPlanSpecialZone,
+         {PersonRemovals(), MapPlanRemovals(), DeclarantRemovals(),
+          // Outside the MapPlan's list of zones (the package's outer document refuses it too).
+          {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }}}}},
         {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
-        {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals()}},
-        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {MapPlanRemovals()}},
+        {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals(), DeclarantRemovals()}},
+        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {PersonRemovals(), MapPlanRemovals()}},
         {"карта-план границы субъектов", registry_testing::MapPlanSubjectsBoundary,
          {MapPlanRemovals(),
           {// No row of the contour's subjects starts with a two-digit code: no neighbour to name.
            {"смежных субъектов с кодом", [] { return Take(ProjectContour(S("Зона"))->SubjectsBoundary, S("Москва\rОбласть")); }},
-           {"согласований", [] { return Take(P().strCoordinations); }}}}},
+           {"согласований", [] { return Take(P().strCoordinations); }}},
+          AgreementRemovals()}},
     });
 }
 
 
-// Before anything is signed (and a password asked) the engineer reads the remarks: a boundary
-// plan whose neighbours came from a plan of territory, and a technical plan without input
-// documents, say there that they will not pass, and kept after that the attached files and the
-// document are signed; a document not kept signs nothing.
-TEST_F(EveryDocument, TheRemarksThatSayADocumentFailsComeBeforeAnySignature) {
+// Each file of a package is signed where its writer signs it: an attached file as it is copied,
+// the map-plan's documents as they are saved, both before the remarks; the root of any other
+// document once the engineer kept it after them. A signature that fails is said in the remarks
+// window before the package is kept: the one of the writing, or the one shown after the root's
+// own signing, where the engineer may still drop the document.
+TEST_F(EveryDocument, AFailedSignatureIsInTheRemarksTheWindowShows) {
     struct Case {
         const char* what;
         void (*build)(const ImageMaker&);
-        std::function<void()> spoil;
-        const char* remark;
+        const char* failing;  // the start of the name of the file whose signing fails
+        const char* source;   // an attached file's source (in images/); nullptr for a written document
+        bool second;          // the file has a signature already, to which a co-signature fails
+        void (*spoil)();      // a gap in the project, for a remark before any signing failure
+        int window;           // the showing of the remarks window that says so (1 the first)
+        quint8 answer;        // the answer to that showing: 0 keep, 1 drop
     };
     const Case cases[] = {
-        {"межевой план со смежниками из плана территории", registry_testing::BoundaryPlanDivision,
-         [] { NeighboursFromPlanOfTerritory(); }, "Не установлен вид права участка '50:01:0010101:15'"},
-        {"технический план без исходных документов", registry_testing::TechnicalPlanBuilding,
-         [] { P().strDocuments.clear(); }, "Отсутствуют исходные документы в данных проекта"},
+        {"межевой план: приложенный файл", registry_testing::BoundaryPlanDivision, "diagram", "diagram.pdf", false,
+         nullptr, 1, 0},
+        {"межевой план: подпись к подписи", registry_testing::BoundaryPlanDivision, "diagram", "diagram.pdf", true,
+         nullptr, 1, 0},
+        {"карта-план: MapPlan", registry_testing::MapPlanSpecialZone, "MapPlan_", nullptr, false, nullptr, 1, 0},
+        // Its first remarks say nothing of signing: the document is kept, then signed, and the
+        // window comes again with what its signing met.
+        {"технический план: сам документ", registry_testing::TechnicalPlanBuilding, "GKUOKS_", nullptr, false,
+         [] { Servis::settings().strKIpribors.clear(); }, 2, 1},
     };
     for (const Case& c : cases) {
-        for (const quint8 answer : {quint8(0), quint8(1)}) {  // OK: keep the document; Отменить
-            SCOPED_TRACE(std::string(c.what) + (answer ? ": Отменить" : ": OK"));
-            c.build([this](const QString& name) { return Image(name); });
-            c.spoil();
-            QStringList steps;
-            ExportContext::remarksWindow() = [&](quint8, const QString& text) {
-                steps << QStringLiteral("remarks");
-                for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-                    if (line.startsWith(QString::fromUtf8(c.remark))) {
-                        EXPECT_TRUE(line.endsWith(ExportContext::SchemaFailureSentence())) << line.toStdString();
-                    }
-                }
-                EXPECT_TRUE(text.contains(QString::fromUtf8(c.remark))) << text.toStdString();
-                return answer;
-            };
-            ExportContext context;
-            context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-            context.txtDateRabot = DateOfWorks();
-            context.StartExport();
-            context.blnSigningAsked = true;
-            context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
-                                 const QString&, bool&, bool, QString&) {
-                nameMissing = false;  // the engineer's name is in the certificate
-                steps << QStringLiteral("sign ") + QFileInfo(path).fileName();
-                return true;
-            };
-            const ExportName name = OutputName(context);
-            const QString folder = dir_.filePath(QStringLiteral("signed/%1").arg(++runs_));
-            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
-            context.strDirXMLfull = folder;
-            const bool kept = WriteRoot(context, name.root, folder + u'/' + name.stem + QStringLiteral(".xml"));
-            ExportContext::remarksWindow() = nullptr;
-            EXPECT_EQ(kept, answer == 0);
-            ASSERT_FALSE(steps.isEmpty());
-            EXPECT_EQ(steps.first(), QStringLiteral("remarks")) << steps.join(u',').toStdString();
-            if (answer == 0) {
-                EXPECT_GE(steps.size(), 3) << "the attached files and the document signed after the remarks";
-                EXPECT_EQ(steps.last(), QStringLiteral("sign ") + name.stem + QStringLiteral(".xml"));
-            } else {
-                EXPECT_EQ(steps.size(), 1) << steps.join(u',').toStdString();
-            }
+        SCOPED_TRACE(c.what);
+        c.build([this](const QString& name) { return Image(name); });
+        if (c.spoil) c.spoil();
+        QStringList steps;
+        QStringList shown;
+        ExportContext::remarksWindow() = [&](quint8, const QString& text) {
+            steps << QStringLiteral("remarks");
+            shown << text;
+            return shown.size() == c.window ? c.answer : quint8(0);
+        };
+        ExportContext context;
+        context.strGUID = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        context.strGUID2 = QStringLiteral("6ba7b810-9dad-41d1-80b4-00c04fd430c8");
+        context.txtDateRabot = DateOfWorks();
+        context.StartExport();
+        context.blnSigningAsked = true;
+        QString failed;  // the file given to the signer when it failed
+        context.signer = [&](const QString& path, tavSignature::CertificateRef&, bool& nameMissing, const QString&,
+                             const QString&, bool& second, bool, QString& error) {
+            nameMissing = false;  // the engineer's name is in the certificate
+            const QString name = QFileInfo(path).fileName();
+            steps << QStringLiteral("sign ") + name;
+            if (!name.startsWith(QString::fromUtf8(c.failing))) return true;
+            failed = path;
+            second = c.second;
+            error = QStringLiteral("Неверный пароль");
+            return false;
+        };
+        const ExportName name = OutputName(context);
+        const QString folder = dir_.filePath(QStringLiteral("signed/%1").arg(++runs_));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/App")));
+        context.strDirXMLfull = folder;
+        const bool kept = WriteRoot(context, name.root, folder + u'/' + name.stem + QStringLiteral(".xml"));
+        ExportContext::remarksWindow() = nullptr;
+        const QString trace = steps.join(u',');
+        ASSERT_FALSE(failed.isEmpty()) << trace.toStdString();
+        ASSERT_GE(shown.size(), c.window) << trace.toStdString();
+
+        // The window named the file (an attached one by its source) and why; the engineer's answer
+        // there decided whether the document was kept.
+        const QString file = c.source ? dir_.filePath(QStringLiteral("images/") + S(c.source)) : failed;
+        const QString remark = c.second ? S("Не удалось добавить подпись к файлу: \"") + file +
+                                              S("\", из-за ошибки проверки существующей подписи: Неверный пароль")
+                                        : S("Файл '") + file + S("' и следующие файлы не подписаны ЭЦП: Неверный пароль");
+        EXPECT_TRUE(shown[c.window - 1].contains(remark + QStringLiteral("\r\n"))) << shown[c.window - 1].toStdString();
+        EXPECT_EQ(kept, c.answer == 0);
+
+        // Every attached file, and the map-plan's documents, are signed before the remarks are shown;
+        // the root of another document after them, once kept.
+        const qsizetype remarks = steps.indexOf(QStringLiteral("remarks"));
+        const QString root = QStringLiteral("sign ") + name.stem + QStringLiteral(".xml");
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (!steps[i].startsWith(QStringLiteral("sign "))) continue;
+            if (steps[i] == root && name.root != ExportRoot::MapPlan)
+                EXPECT_GT(i, remarks) << trace.toStdString();
+            else
+                EXPECT_LT(i, remarks) << trace.toStdString();
         }
+        // A new signature that fails stops the signing of the files after it; a co-signature does not.
+        const qsizetype at = steps.indexOf(QStringLiteral("sign ") + QFileInfo(failed).fileName());
+        const bool signedLater = steps.mid(at + 1).filter(QStringLiteral("sign ")).size() > 0;
+        EXPECT_EQ(signedLater, c.second) << trace.toStdString();
     }
 }

@@ -1047,7 +1047,8 @@ TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
     ASSERT_TRUE(WriteScheme()) << context_.strZamech.toStdString();
     for (const char* remark : {"Не указано наименование вида документа в сведениях об утверждении схемы расположения",
                                "Не указан номер документа в сведениях об утверждении схемы расположения",
-                               "Не указана дата документа в сведениях об утверждении схемы расположения",
+                               "Не указана дата документа в сведениях об утверждении схемы расположения: документ не "
+                               "пройдёт проверку по XML-схеме",
                                "Не указан уполномоченный орган в сведениях об утверждении схемы расположения"})
         EXPECT_EQ(Remarked(S(remark)), 1) << remark;
     EXPECT_TRUE(RemarkedPart(S("Отсутствует образ графической части в данных схемы расположения. Графическую часть "
@@ -1068,7 +1069,9 @@ TEST_F(SchemaParcelsRoot, MissingParticularsOfTheSchemeAndAZone) {
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/Document/Date")), 1);
     EXPECT_TRUE(Value(QStringLiteral("SchemaParcels/Document/Date")).isEmpty());
     EXPECT_EQ(Remarked(S("Не указан уполномоченный орган в сведениях об утверждении схемы расположения")), 1);
-    EXPECT_EQ(Remarked(S("Не указана дата документа в сведениях об утверждении схемы расположения")), 1);
+    EXPECT_EQ(Remarked(S("Не указана дата документа в сведениях об утверждении схемы расположения: документ не "
+                         "пройдёт проверку по XML-схеме")),
+              1);
     // The zone wins over the worded use.
     EXPECT_EQ(Count(QStringLiteral("SchemaParcels/NewParcels/NewParcel/Utilization")), 0);
     EXPECT_EQ(Value(QStringLiteral("SchemaParcels/NewParcels/NewParcel/TerritorialZone/AccountNumber")),

@@ -88,6 +88,7 @@ protected:
         context_.txtDateRabot = QDate(2024, 3, 1);
     }
     void TearDown() override {
+        ExportContext::remarksWindow() = nullptr;
         QStringList empty(Servis::kKIFields);
         empty[10] = QStringLiteral("0");
         Servis::engineers().SetRow(0, empty);
@@ -190,8 +191,9 @@ TEST_F(TpRoot, TheTechnicalPlanFixtureProjectIsWritten) {
     const qsizetype at = context_.strZamech.indexOf(S("Заказчик «"));
     ASSERT_GE(at, 0) << Remarks();
     const QString line = context_.strZamech.mid(at, context_.strZamech.indexOf(u'\r', at) - at);
+    // It is the project's only customer: the document's list of customers stays empty.
     EXPECT_TRUE(line.endsWith(S("» не прочитан и не записан (Заказчик, поле 0: Несоответствие типа): введите его "
-                                "заново в окне «Заказчики...» свойств проекта")))
+                                "заново в окне «Заказчики...» свойств проекта: документ не пройдёт проверку по XML-схеме")))
         << line.toStdString();
 }
 
@@ -346,7 +348,7 @@ TEST_F(TpRoot, BlockLimitsOfApartHouseAndChanges) {
     EXPECT_TRUE(Remarked(S("При постановке на учет многоквартирного дома в файл может быть экспортирован только первый "
                            "по списку ОКС: 'Дом'")))
         << Remarks();
-    EXPECT_TRUE(Remarked(S("Данные помещений не заполнены!")) ||
+    EXPECT_TRUE(Remarked(S("Данные помещений не заполнены")) ||
                 Remarked(S("В техническом плане многокваритирного дома должны быть заполнены сведения о помещениях")))
         << Remarks();
 
@@ -481,11 +483,20 @@ TEST_F(TpRoot, FormationOfPartsAndRegionsAndPremisesWithoutRecords) {
 TEST_F(TpRoot, PremisesWithoutRecordsWriteNoSurveyNorGraphicPart) {
     Servis::project().bytTipTP = 4;
     Servis::project().strFlatsProject.clear();
+    // The remark as the remarks window shows it: its own words, then the sentence, with no second
+    // mark between them.
+    QString shown;
+    ExportContext::remarksWindow() = [&shown](quint8, const QString& text) {
+        shown = text;
+        return quint8(0);
+    };
     for (const quint8 version : {quint8(2), quint8(1)}) {
         Servis::settings().bytVersionSchemaTP = version;
         context_.strZamech.clear();
         Write();
-        EXPECT_TRUE(Remarked(S("Данные помещений не заполнены!"))) << Remarks();
+        EXPECT_TRUE(shown.startsWith(S("Данные помещений не заполнены: документ не пройдёт проверку по XML-схеме\r\n")) ||
+                    shown.contains(S("\r\nДанные помещений не заполнены: документ не пройдёт проверку по XML-схеме\r\n")))
+            << shown.toStdString();
         EXPECT_EQ(Count(QStringLiteral("/TP/Flat/Survey")), 0);
         EXPECT_EQ(Count(QStringLiteral("/TP/Flat/CoordSystems")), 0);
         EXPECT_EQ(Count(QStringLiteral("/TP/Flat/DiagramContour")), 0);

@@ -1006,5 +1006,5 @@ TEST_F(TpSections, AgreementsAndArchiveInformation) {
     lines[2] = third.Save();
     p.strCoordinations = lines.join(QChar(29));
     context_.AddCoordinations(Fresh());
-    EXPECT_EQ(Remarks(), QStringList{S("Не установлена фамилия представителя в сведениях о согласованиях (3)")});
+    EXPECT_EQ(Remarks(), QStringList{S("Не установлена фамилия представителя в сведениях о согласованиях (3): документ не пройдёт проверку по XML-схеме")});
 }

@@ -168,7 +168,7 @@ TEST_F(Persons, ContractorRemarksAndBranches) {
     Servis::engineers().SetRow(0, PersonsEmptyCard());
     context_.AddContractor(root_, -1);
     EXPECT_TRUE(root_.firstChildElement(QStringLiteral("Contractor")).isNull());
-    EXPECT_EQ(Remarks(), QStringList{S("Не заполены данные кадастрового инженера")});
+    EXPECT_EQ(Remarks(), QStringList{S("Не заполены данные кадастрового инженера: документ не пройдёт проверку по XML-схеме")});
     EXPECT_THROW(context_.AddContractor(root_, 12), AppError);
 
     // In a map-plan the card's kind chooses the branch.

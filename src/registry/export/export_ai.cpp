@@ -16,7 +16,6 @@
 bool ExportContext::tavSaveAIxml(const QString& path) {
     const Servis::Project& project = Servis::project();
     StartDocument();
-    blnSignAttachedLater = true;
     const bool newSchema = Servis::IsNewSchema();
 
     platform::XmlDocument doc;

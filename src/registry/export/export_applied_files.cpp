@@ -146,7 +146,7 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
                 // A JPG document of a technical plan goes only into the archive: the appendix is
                 // made by the first document it names, so that JPGs alone leave it out.
                 if (project.bytProjectType == 1 && document.IsJPG()) {
-                    for (const QString& path : paths) CopyAppFile(path, AppFileName(path), 500, false, QString());
+                    for (const QString& path : paths) CopyAppFile(path, AppFileName(path), 500, false, QString(), true);
                     AddZamech(QStringLiteral("Документ '") + listText +
                               QStringLiteral("' добавлен в архив без ссылки в XML-файле, т.к. выбранная XML-схема не "
                                              "предусматривает документы в формате JPG в составе приложения"));

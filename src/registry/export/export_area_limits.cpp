@@ -48,8 +48,9 @@ void ExportContext::AddAreaInGKN(const tavPolygon& contour, const XmlNode& paren
         if (text.size() > 20)
             AddZamech(QStringLiteral("Слишком большая площадь исходного участка '") + designation +
                       QStringLiteral("'. Схемой допускается не более 20 знаков"));
-    } else if (Servis::IsNewSchema()) {
-        AddZamech(QStringLiteral("Не указана площадь по сведениям ЕГРН участка '") + designation + u'\'');
+    } else if (Servis::IsNewSchema()) {  // whose schema requires it
+        AddZamech(QStringLiteral("Не указана площадь по сведениям ЕГРН участка '") + designation + u'\'',
+                  Remark::FailsSchema);
     }
 }
 

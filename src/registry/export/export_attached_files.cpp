@@ -11,7 +11,6 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
-#include <utility>
 
 #include "common/error.h"
 #include "common/files.h"
@@ -64,23 +63,25 @@ bool AttachedIsRegularFile(const QString& path) {
 }  // namespace
 
 QString ExportContext::CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                                   const QString& format) {
-    return CopyAppFileAs(path, prefix, maxLength, noSign, format, false);
+                                   const QString& format, bool unquoted) {
+    return CopyAppFileAs(path, prefix, maxLength, noSign, format, false, unquoted);
 }
 
 // keepPrefix: the name is the prefix as given, whatever blnNotChangeFileName says (the signature
 // of a copy lands beside the copy: "App\plan_1.jpg.sig" beside "App\plan_1.jpg").
 QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                                     const QString& format, bool keepPrefix) {
+                                     const QString& format, bool keepPrefix, bool unquoted) {
     if (path.isEmpty()) return QString();
     quint16 step = 1;
     QString result;
     QString source;
     QString name = prefix;
     const bool ownNames = Servis::settings().blnNotChangeFileName && !keepPrefix;
+    // The schemas require the name of every file a document quotes (in the form demanded): a
+    // copy that failed, or a file of another format, keeps a quoting document from passing.
+    const Remark unfit = unquoted ? Remark::Note : Remark::FailsSchema;
     const auto fail = [&](const QString& text) {
-        strZamech += QStringLiteral("Ошибка: ") + QString::number(step) + QStringLiteral(". ") + text +
-                     QStringLiteral("\r\n");
+        AddZamech(QStringLiteral("Ошибка: ") + QString::number(step) + QStringLiteral(". ") + text, unfit);
         return result;
     };
     if (ownNames) {
@@ -138,7 +139,7 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
             QString text = QStringLiteral("Образ файла '") + path + QStringLiteral("' должен быть приложен в формате: ") +
                            format.toUpper();
             if (Servis::IsKKR()) text += QStringLiteral(" или указан только в составе исходных документов (без приложения)");
-            AddZamech(text);
+            AddZamech(text, unfit);
         }
     }
     ++step;
@@ -147,13 +148,10 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
     if (AttachedIsRegularFile(signature)) {
         ++step;
         const QString copied = relative.mid(4);  // the copy's own name, after "App\"
-        CopyAppFileAs(signature, copied, 500, true, QString(), true);
+        CopyAppFileAs(signature, copied, 500, true, QString(), true, true);
     }
     ++step;
-    if (!noSign) {
-        if (blnSignAttachedLater) attachedToSign_.append({target, path});
-        else SignXML(target, false, path);
-    }
+    if (!noSign) SignXML(target, false, path);
     return result;
 }
 
@@ -181,9 +179,10 @@ void ExportContext::AddDateCadastral(const XmlNode& element) {
     AddZamech(text, Servis::IsPlanDocument() && !Servis::IsKKR() ? Remark::FailsSchema : Remark::Note);
 }
 
-void ExportContext::SignAttachedFiles() {
-    const auto files = std::exchange(attachedToSign_, {});
-    for (const auto& [copy, source] : files) SignXML(copy, false, source);
+bool ExportContext::SignKeptDocument(const QString& path, bool checkName) {
+    const qsizetype shown = strZamech.size();
+    SignXML(path, checkName, QString());
+    return ShowRemarks(strZamech.mid(shown));
 }
 
 void ExportContext::SignXML(const QString& path, bool checkName, const QString& sourcePath) {

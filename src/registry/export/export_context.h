@@ -177,6 +177,8 @@ public:
     // True to save the document: no remarks, or the user kept it. Without an installed window
     // the remarks cannot be shown and the document is kept.
     bool ShowZamech() const;
+    // The same for the remarks of text (lines ended by CR LF), shown in the same window.
+    bool ShowRemarks(const QString& text) const;
     quint8 bytStatus() const;
     QString TagName(const QString& name) const;
     bool IsNewNames() const;
@@ -353,18 +355,20 @@ public:
     // Copies an attached file into "App" of the document's folder under prefix and the file's
     // extension, with its ".sig" beside it, signs the copy unless noSign, and answers the name the
     // document quotes ("App\doc1.pdf"); "" for an empty path or a copy that failed before its
-    // name was settled. format: the extension demanded ("" any). Failures become remarks.
+    // name was settled. format: the extension demanded ("" any). Failures become remarks; one
+    // that leaves no name, and a format other than the one demanded, say that the document will
+    // not pass its schema unless `unquoted` (the caller writes no name of the copy).
     QString CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                        const QString& format);
+                        const QString& format, bool unquoted = false);
     void AddSoftware(const XmlNode& element);
     void AddDateCadastral(const XmlNode& element);
-    // Signs the written file once per source file and export; sourcePath empty: always.
+    // Signs the written file once per source file and export; sourcePath empty: always. A
+    // signature that fails adds its remark.
     void SignXML(const QString& path, bool checkName, const QString& sourcePath);
-    // A root that shows its remarks before it signs itself has its attached files signed after the
-    // remarks too (SignAttachedFiles, once the engineer kept the document): no password is asked
-    // for a document whose remarks say it will not pass. Set by the root after StartDocument.
-    bool blnSignAttachedLater = false;
-    void SignAttachedFiles();
+    // Signs the root's own file, saved once the engineer kept the document after its remarks. What
+    // that signing adds to the remarks (a signature that failed) is shown in the remarks window in
+    // its turn, before the package is kept: false when the engineer then drops the document.
+    bool SignKeptDocument(const QString& path, bool checkName);
     // The name prefix of an attached file: "doc" and a number, the same for the same file.
     QString AppFileName(const QString& path);
 
@@ -463,7 +467,7 @@ public:
 
 private:
     QString CopyAppFileAs(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
-                          const QString& format, bool keepPrefix);
+                          const QString& format, bool keepPrefix, bool unquoted);
 
     // ---- Boundary-plan sections: objects on a parcel, previous numbers, specified related
     // parcels and the cadastral block (export_mp_objects.cpp, export_mp_related.cpp), input data
@@ -620,7 +624,5 @@ private:
     // it): every contour's table rows look their neighbours up in it.
     struct NeighbourIndex;
     std::shared_ptr<NeighbourIndex> neighbourIndex_;
-    // The attached files copied while blnSignAttachedLater holds: each copy and its source.
-    QList<std::pair<QString, QString>> attachedToSign_;
     const NeighbourIndex& NeighboursByListText();
 };

@@ -46,8 +46,6 @@ void ExportContext::StartExport() {
 
 void ExportContext::StartDocument() {
     strZamech.clear();
-    blnSignAttachedLater = false;
-    attachedToSign_.clear();
     strZakrepZamech.clear();
     strZamechMetodKontur.clear();
     strPointMethodsReplaced.clear();
@@ -68,13 +66,15 @@ const QString& ExportContext::SchemaFailureSentence() {
 
 namespace {
 
-// A remark's line; one that says the document will fail ends with that sentence, in place of the
-// full stop its text may end with.
+// A remark's line; one that says the document will fail ends with that sentence, in place of
+// whatever closing marks its text ends with (a full stop, "!", "?", an ellipsis, a colon...), so
+// that no two marks meet before it.
 QString RemarkLine(const QString& text, ExportContext::Remark kind) {
     if (kind == ExportContext::Remark::Note) return text + QStringLiteral("\r\n");
-    QString line = text;
-    if (line.endsWith(u'.') && !line.endsWith(QStringLiteral(".."))) line.chop(1);
-    return line + ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n");
+    static const QString closing = QStringLiteral(".!?:;,\u2026");
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1].isSpace() || closing.contains(text[end - 1]))) --end;
+    return text.left(end) + ExportContext::SchemaFailureSentence() + QStringLiteral("\r\n");
 }
 
 }  // namespace
@@ -99,11 +99,13 @@ void ExportContext::AddReasonBlankRemark(const QString& reason, const QString& t
               QStringLiteral("» окна «Проект»"));
 }
 
-bool ExportContext::ShowZamech() const {
-    if (strZamech.isEmpty()) return true;
+bool ExportContext::ShowZamech() const { return ShowRemarks(strZamech); }
+
+bool ExportContext::ShowRemarks(const QString& text) const {
+    if (text.isEmpty()) return true;
     const RemarksWindow& window = remarksWindow();
     if (!window) return true;
-    return window(IsReq ? 2 : 3, strZamech) != 1;
+    return window(IsReq ? 2 : 3, text) != 1;
 }
 
 quint8 ExportContext::bytStatus() const { return Servis::startup().bytStatusXML; }

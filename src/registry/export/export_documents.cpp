@@ -73,25 +73,27 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
         tavXML::SetChildText(element, p + QStringLiteral("Number"), strGUID, 0, 45);
     } else {
         tavXML::SetChildText(element, p + QStringLiteral("Number"), document.strNumber, 0, 45);
+        // The schemas of the newer names require a number that is not blank, and a date.
         if (document.strNumber.isEmpty() && newNames)
             AddZamech(QStringLiteral("Не установлен номер документа") +
-                      (o.neighbourName.isEmpty()
-                           ? QStringLiteral(": ") + listText
-                           : QStringLiteral(" в данных смежного землепользователя: ") + o.neighbourName));
+                          (o.neighbourName.isEmpty()
+                               ? QStringLiteral(": ") + listText
+                               : QStringLiteral(" в данных смежного землепользователя: ") + o.neighbourName),
+                      Remark::FailsSchema);
     }
 
     // 5. Date of issue.
     if (document.Date1.isValid()) {
         tavXML::SetChildText(element, p + QStringLiteral("Date"), tavXSD::DateToXML(document.Date1));
     } else if (newNames && !(plan && !Servis::IsNewSchema() && !Servis::IsKKR())) {
-        AddZamech(QStringLiteral("Не установлена дата выдачи документа: ") + listText);
+        AddZamech(QStringLiteral("Не установлена дата выдачи документа: ") + listText, Remark::FailsSchema);
     }
 
     // 6. Issuing body: outside plan documents, with new names, an empty one is written empty.
     tavXML::SetChildText(element, p + o.issueOrganName, document.strIssueOrgan, 0, nameMax, nullptr,
                          plan || !newNames);
     if (document.strIssueOrgan.isEmpty() && mapPlan)
-        AddZamech(QStringLiteral("Не установлена организация, выдавшая документ: ") + listText);
+        AddZamech(QStringLiteral("Не установлена организация, выдавшая документ: ") + listText, Remark::FailsSchema);
 
     // 7. Images under the older names.
     if (!newNames && !Servis::IsMP() && !Servis::IsKKR() && !document.strImage.isEmpty()) {

@@ -28,7 +28,6 @@ bool ExportContext::tavSaveKKRxml(const QString& path) {
     Servis::Project& project = Servis::project();
     PolygonList written;
     StartDocument();
-    blnSignAttachedLater = true;
 
     platform::XmlDocument doc;
     const XmlNode root = doc.setDocumentElement(doc.createElement(QStringLiteral("MapPlanTerritory")));

@@ -51,7 +51,6 @@ void SaveMapPlanDocument(platform::XmlDocument& doc, const QString& path) {
 
 bool ExportContext::tavSaveKPxml2014(const QString& path) {
     StartDocument();
-    blnSignAttachedLater = true;
     const bool version2 = Servis::IsKPZoneVersion2();
     SetPrefixes(version2);
     strPrefBound = QStringLiteral("gBound2:");
@@ -68,6 +67,7 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument outer;
         WriteKPOuter(outer, first);
         SaveMapPlanDocument(outer, path);
+        SignXML(path, true, QString());
         innerPath = strDirXMLfull + u'/' +
                     (Servis::IsKPZoneV2Doc() ? QStringLiteral("TerritoryToGKN_") : QStringLiteral("MapPlan_")) + strGUID2 +
                     QStringLiteral(".xml");
@@ -76,13 +76,10 @@ bool ExportContext::tavSaveKPxml2014(const QString& path) {
         platform::XmlDocument inner;
         WriteKPInner(inner, first, contours);
         SaveMapPlanDocument(inner, innerPath);
+        SignXML(innerPath, true, QString());
     }
-    // Signed once the engineer has read the remarks and kept the documents.
-    if (!ShowZamech()) return false;
-    SignAttachedFiles();
-    if (!IsMapPlanOnly()) SignXML(path, true, QString());
-    if (bytKindZone != 2) SignXML(innerPath, true, QString());
-    return true;
+    // The remarks come last: they say also what the signing of either document met.
+    return ShowZamech();
 }
 
 void ExportContext::WriteKPOuter(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first) {
@@ -182,13 +179,17 @@ void ExportContext::AddKPDeclarant(const XmlNode& root) {
     const XmlNode body = tavXML::GetOrAddChild(declarant, strNsOfficial + t);
     bool written = false;
     tavXML::SetChildText(body, p + QStringLiteral("Name"), client.Name, 0, 500, &written);
-    if (!written) AddZamech(QStringLiteral("Не установлено наименование заявителя в данных проекта"));
+    // What the declarant's and its representative's remarks below name is written as it stands
+    // (empty, or of another length): each of them fails the schema.
+    if (!written) AddZamech(QStringLiteral("Не установлено наименование заявителя в данных проекта"), Remark::FailsSchema);
     if (organisation) {
         tavXML::SetChildText(body, p + QStringLiteral("RegDate"), tavXSD::DateToXML(client.RegDate));
         tavXML::SetChildText(body, p + QStringLiteral("INN"), client.INN);
-        if (client.INN.size() != 10) AddZamech(QStringLiteral("ИНН заявителя должен состоять из 10 цифр"));
+        if (client.INN.size() != 10)
+            AddZamech(QStringLiteral("ИНН заявителя должен состоять из 10 цифр"), Remark::FailsSchema);
         tavXML::SetChildText(body, p + QStringLiteral("CodeOGRN"), client.Code_OGRN);
-        if (client.Code_OGRN.size() != 13) AddZamech(QStringLiteral("Код ОГРН заявителя должен состоять из 13 цифр"));
+        if (client.Code_OGRN.size() != 13)
+            AddZamech(QStringLiteral("Код ОГРН заявителя должен состоять из 13 цифр"), Remark::FailsSchema);
     } else {
         tavXML::SetChildText(body, p + QStringLiteral("GovernanceCode"), client.Governance_Code);
     }
@@ -211,10 +212,12 @@ void ExportContext::AddKPDeclarant(const XmlNode& root) {
         Document(*client.Document, agent, o);
         if (!client.Document->strCode.contains(QStringLiteral("0080010")))
             AddZamech(QStringLiteral("Код документа: '") + client.Document->CodeText() +
-                      QStringLiteral("', в данных представителя заявителя не относится к удостоверяющим личность"));
+                          QStringLiteral("', в данных представителя заявителя не относится к удостоверяющим личность"),
+                      Remark::FailsSchema);
     } else {
         AddZamech(QStringLiteral("Не установлены данные документа, удостоверяющего личность представителя заявителя в "
-                                 "данных проекта"));
+                                 "данных проекта"),
+                  Remark::FailsSchema);
     }
     if (client.objAdresClient && !client.objAdresClient->IsEmpty()) {
         QString prefix;
@@ -226,10 +229,12 @@ void ExportContext::AddKPDeclarant(const XmlNode& root) {
     if (!client.SNILS.isEmpty()) {
         const QString digits = Servis::SnilsToDigits(client.SNILS);
         tavXML::SetChildText(agent, strNsPerson + QStringLiteral("SNILS"), digits.size() > 10 ? digits.left(11) : QString());
-        if (digits.size() <= 10) AddZamech(QStringLiteral("Не заполнен СНИЛС представителя заявителя в данных проекта"));
+        if (digits.size() <= 10)
+            AddZamech(QStringLiteral("Не заполнен СНИЛС представителя заявителя в данных проекта"), Remark::FailsSchema);
     }
     tavXML::SetChildText(agent, strNsOfficial + QStringLiteral("Appointment"), client.Appointment, 0, 255, &written);
-    if (!written) AddZamech(QStringLiteral("Не установлена должность представителя заявителя в данных проекта"));
+    if (!written)
+        AddZamech(QStringLiteral("Не установлена должность представителя заявителя в данных проекта"), Remark::FailsSchema);
 }
 
 void ExportContext::WriteKPInner(platform::XmlDocument& doc, const std::shared_ptr<tavPolygon>& first,
@@ -279,9 +284,11 @@ void ExportContext::WriteKPInner(platform::XmlDocument& doc, const std::shared_p
                                                           QStringLiteral("\r"), QStringLiteral("\t"));
             bool absent = false;
             tavXSD::CodeToText(table, first->CodeZone, nullptr, &absent);
+            // The schema lists the same codes.
             if (absent)
                 AddZamech(QStringLiteral("Код зоны: '") + tavXSD::CodeToText(tavXSD::dicts().dicZone, first->CodeZone) +
-                          QStringLiteral("' не предусмотрен схемой 'MapPlan.XML'"));
+                              QStringLiteral("' не предусмотрен схемой 'MapPlan.XML'"),
+                          Remark::FailsSchema);
         }
     } else {
         AddBound(first, object, section, false, 0, QStringLiteral("Bound"));

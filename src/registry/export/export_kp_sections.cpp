@@ -242,9 +242,11 @@ void ExportContext::AddMapPlanDocument(const XmlNode& parent, const tavPolygon&)
         tavXML::SetChildText(reference, d + QStringLiteral("Number"), approval.strNumber, 0, 45, nullptr, true);
         tavXML::SetChildText(reference, d + QStringLiteral("Date"), tavXSD::DateToXML(approval.Date1));
         tavXML::SetChildText(reference, d + QStringLiteral("IssueOrgan"), approval.strIssueOrgan, 0, 500);
+        // A blank one fails the schema, a "-" passes it.
         if (!IsTextFilled(approval.strIssueOrgan))
             AddZamech(QStringLiteral("Не указана организация, выдавшая документ, в сведениях об утверждении "
-                                     "карты-плана территории в данных проекта"));
+                                     "карты-плана территории в данных проекта"),
+                      approval.strIssueOrgan.trimmed().isEmpty() ? Remark::FailsSchema : Remark::Note);
         tavXML::SetChildText(reference, d + QStringLiteral("Desc"), approval.strDesc, 0, 1000, nullptr, true);
     } else {
         tavXML::SetChildText(reference, d + QStringLiteral("Name"), name);

@@ -32,7 +32,6 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
     const bool newest = Servis::IsNewSchema();
     PolygonList changedContours;
     StartDocument();
-    blnSignAttachedLater = true;
 
     // The document streams into its file as it is built: the parcels' sections are written and
     // freed parcel by parcel (see AddFormParcels). It reaches the path only at the save below.
@@ -136,9 +135,8 @@ bool ExportContext::tavSaveMPxml05(const QString& path) {
 
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
-    SignAttachedFiles();
-    if (Servis::IsMP() || !IsReq) SignXML(path, true, QString());
-    return true;
+    if (IsReq && !Servis::IsMP()) return true;  // a request of another project kind: not signed here
+    return SignKeptDocument(path, true);
 }
 
 void ExportContext::AddSubParcels(const XmlNode& parent) {

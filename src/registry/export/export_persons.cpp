@@ -37,7 +37,8 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
     const auto field = [&](int n) { return n < card.size() ? card[n] : QString(); };
     const quint8 kind = Servis::engineers().bytKIfiz[s];
     if (kind != 3 && field(3).size() < 2 && field(0).isEmpty() && field(1).isEmpty()) {
-        AddZamech(QStringLiteral("Не заполены данные ") + QStringLiteral("кадастрового инженера"));
+        // Every document that names its contractor requires one.
+        AddZamech(QStringLiteral("Не заполены данные ") + QStringLiteral("кадастрового инженера"), Remark::FailsSchema);
         return;
     }
     const bool plan = Servis::IsPlanDocument();
@@ -64,9 +65,11 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
         PersonsPatronymic(person, strNsTns + QStringLiteral("Patronymic"), field(2), 100);
         const auto innRow = [&] {
             tavXML::SetChildText(person, QStringLiteral("INN"), field(13), 11, 12, nullptr, true);
+            // A shorter number writes no element, which the map-plan requires; a longer one is cut.
             if (field(13).size() != 12)
                 AddZamech(QStringLiteral("ИНН кадастрового инженера '") + field(13) +
-                          QStringLiteral("' не соотвествует формату (12 знаков)"));
+                              QStringLiteral("' не соотвествует формату (12 знаков)"),
+                          field(13).size() < 12 ? Remark::FailsSchema : Remark::Note);
         };
         if (!entrepreneur && newest) {
             tavXML::SetChildText(person, strNsCadEng + QStringLiteral("SNILS"), Servis::SnilsToDigits(field(18)), 10,
@@ -165,12 +168,12 @@ void ExportContext::AddContractor(const XmlNode& parent, qint32 slot) {
         const XmlNode agreement = tavXML::GetOrAddChild(contractor, strNsCadEng + QStringLiteral("AgreementCadWork"));
         tavXML::SetChildText(agreement, strNsCadEng + QStringLiteral("NumberAgreement"), project.strNomerDogovor, 0, 45,
                              &written);
-        if (!written) AddZamech(QStringLiteral("Не указан номер договора в данных проекта"));
+        if (!written) AddZamech(QStringLiteral("Не указан номер договора в данных проекта"), Remark::FailsSchema);
         if (project.dateDogovor.isValid())
             tavXML::SetChildText(agreement, strNsCadEng + QStringLiteral("DateAgreement"),
                                  tavXSD::DateToXML(project.dateDogovor));
         else
-            AddZamech(QStringLiteral("Не указана дата заключения договора в данных проекта"));
+            AddZamech(QStringLiteral("Не указана дата заключения договора в данных проекта"), Remark::FailsSchema);
     }
 }
 
@@ -179,10 +182,12 @@ void ExportContext::AddFIO(const XmlNode& parent, const tavClient& client, bool 
     const QString word = isDeclarant ? QStringLiteral("заявителя ") : QStringLiteral("заказчика ");
     tavXML::SetChildText(parent, newNames ? strNsTns + QStringLiteral("FamilyName") : QStringLiteral("Surname"),
                          client.Surname, 0, newNames ? 100 : 45);
-    if (client.Surname.isEmpty()) AddZamech(QStringLiteral("Не установлена фамилия ") + word + client.First);
+    // An empty name element fails the name pattern of every schema.
+    if (client.Surname.isEmpty())
+        AddZamech(QStringLiteral("Не установлена фамилия ") + word + client.First, Remark::FailsSchema);
     tavXML::SetChildText(parent, newNames ? strNsTns + QStringLiteral("FirstName") : QStringLiteral("First"),
                          client.First, 0, newNames ? 100 : 255);
-    if (client.First.isEmpty()) AddZamech(QStringLiteral("Не установлено имя ") + word + client.Surname);
+    if (client.First.isEmpty()) AddZamech(QStringLiteral("Не установлено имя ") + word + client.Surname, Remark::FailsSchema);
     PersonsPatronymic(parent, strNsTns + QStringLiteral("Patronymic"), client.Patronymic, newNames ? 100 : 45);
 }
 
@@ -205,6 +210,9 @@ void ExportContext::AddClients(const XmlNode& parent) {
     bool snilsSeen = false;
     bool innSeen = false;
     QString exportedText;
+    // The customers that do not read: said once the others are written, since a list left with no
+    // customer at all does not pass the schema.
+    QStringList unread;
     try {
         for (const QString& line : lines) {
             if (single && exported) {
@@ -222,9 +230,9 @@ void ExportContext::AddClients(const XmlNode& parent) {
                 // where to mend it; the other customers are still written.
                 QString shown = line.left(60);
                 shown.replace(u'\t', u' ');
-                AddZamech(QStringLiteral("Заказчик «") + shown.simplified() +
-                          QStringLiteral("» не прочитан и не записан (") + e.description() +
-                          QStringLiteral("): введите его заново в окне «Заказчики...» свойств проекта"));
+                unread << QStringLiteral("Заказчик «") + shown.simplified() +
+                              QStringLiteral("» не прочитан и не записан (") + e.description() +
+                              QStringLiteral("): введите его заново в окне «Заказчики...» свойств проекта");
                 continue;
             }
             if (client.IsEmpty() || (client.IsDeclarant && Servis::IsTP() && !act)) continue;
@@ -258,9 +266,11 @@ void ExportContext::AddClients(const XmlNode& parent) {
                     o.noMapBlock = true;
                     o.addSeries = o.addDesc = true;
                     Document(identity, person, o);
+                    // Written all the same, without the number the schema requires.
                     if (!identity.IsNameOrNumber())
                         AddZamech(QStringLiteral("Отсутствует документ, удостоверяющий личность заказчика: ") +
-                                  description + QStringLiteral(". (Обязателен при отсутствии СНИЛС)."));
+                                      description + QStringLiteral(". (Обязателен при отсутствии СНИЛС)."),
+                                  Remark::FailsSchema);
                 }
             } else {
                 QString name = client.ClientType == 1   ? QStringLiteral("Organization")
@@ -276,15 +286,18 @@ void ExportContext::AddClients(const XmlNode& parent) {
                 tavXML::SetChildText(org, QStringLiteral("Name"), client.Name, 0, 500);
                 const bool foreign = client.ClientType == 3;
                 if (plan) {
+                    // Both are written as they stand: of another length or form they fail the schema.
                     if (!(foreign && newest && !innFilled)) {
                         tavXML::SetChildText(org, QStringLiteral("INN"), client.INN);
                         if (client.INN.size() != 10)
-                            AddZamech(QStringLiteral("ИНН заказчика-юр.лица должен состоять из 10 цифр"));
+                            AddZamech(QStringLiteral("ИНН заказчика-юр.лица должен состоять из 10 цифр"),
+                                      Remark::FailsSchema);
                     }
                     if (!(foreign && newest && !ogrnFilled)) {
                         tavXML::SetChildText(org, QStringLiteral("OGRN"), client.Code_OGRN);
                         if (!Servis::IsOgrnFormat(client.Code_OGRN))
-                            AddZamech(QStringLiteral("ОГРН заказчика-юр.лица не соответствует формату"));
+                            AddZamech(QStringLiteral("ОГРН заказчика-юр.лица не соответствует формату"),
+                                      Remark::FailsSchema);
                     }
                 }
                 if (foreign && !mapPlan) {
@@ -313,8 +326,10 @@ void ExportContext::AddClients(const XmlNode& parent) {
                     const XmlNode agent = tavXML::GetOrAddChild(org, QStringLiteral("Agent"));
                     if (newNames) {
                         tavXML::SetChildText(agent, QStringLiteral("Appointment"), client.Appointment, 0, 255);
+                        // A "-" passes the schema; a blank position does not.
                         if (!model_detail::IsTextFilled(client.Appointment))
-                            AddZamech(QStringLiteral("Не указана должность представителя заказчика"));
+                            AddZamech(QStringLiteral("Не указана должность представителя заказчика"),
+                                      client.Appointment.trimmed().isEmpty() ? Remark::FailsSchema : Remark::Note);
                     }
                     AddFIO(agent, client, false);
                     if (!newNames)
@@ -344,19 +359,26 @@ void ExportContext::AddClients(const XmlNode& parent) {
                 if (project.dateAcceptance.isValid())
                     tavXML::SetAttr(element, QStringLiteral("Date"),
                                     tavXML::Value(tavXSD::DateToXML(project.dateAcceptance)));
-                else
-                    AddZamech(QStringLiteral("Не установлена дата приёмки работ в данных заказчика"));
+                else  // the map-plans require it
+                    AddZamech(QStringLiteral("Не установлена дата приёмки работ в данных заказчика"),
+                              mapPlan ? Remark::FailsSchema : Remark::Note);
             }
         }
     } catch (const AppError&) {
+        for (const QString& text : unread) AddZamech(text);
         AddZamech(QStringLiteral("Данные заказчика заполнены не корректно"));
         return;
     }
+    // A list of customers with none written in it fails the schema. The documents of one customer
+    // (the inspection act, the complex works) have no list: for them these stay notes.
+    const Remark noCustomer = !exported && !single ? Remark::FailsSchema : Remark::Note;
+    for (const QString& text : unread) AddZamech(text, noCustomer);
     if (newNames) {
         if (!exported) {
             if (Servis::IsTP())
                 AddZamech(QStringLiteral(
-                    "Отсутствуют заказчики (данные представителя для декларации в XML-файл не экспортируются)"));
+                              "Отсутствуют заказчики (данные представителя для декларации в XML-файл не экспортируются)"),
+                          noCustomer);
             else if (complex)
                 AddZamech(QStringLiteral("Отсутствует заказчик с кодом 'Орган гос.власти, местного самоуправления'"));
         }

@@ -58,7 +58,6 @@ QString SchemeFormingMethod(quint8 works, QString& remark) {
 bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     auto& project = Servis::project();
     StartDocument();
-    blnSignAttachedLater = true;
     blnPlansOnlyApp = false;
     const bool newer = Servis::IsShemaKPTNewSchema();
 
@@ -93,8 +92,9 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
     if (scheme.strDate.isValid()) {
         tavXML::SetChildText(document, QStringLiteral("Date"), tavXML::Value(tavXSD::DateToXML(scheme.strDate)));
     } else {
-        tavXML::SetChildText(document, QStringLiteral("Date"));
-        AddZamech(QStringLiteral("Не указана дата документа в сведениях об утверждении схемы расположения"));
+        tavXML::SetChildText(document, QStringLiteral("Date"));  // empty: no date passes the schema
+        AddZamech(QStringLiteral("Не указана дата документа в сведениях об утверждении схемы расположения"),
+                  Remark::FailsSchema);
     }
     QStringList organs;
     if (scheme.strIssueOrgans.isEmpty()) {
@@ -162,9 +162,10 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
             const QString code = row >= 0 ? categories.At(row, 4) : QString();
             if (!code.isEmpty())
                 tavXML::SetAttr(category, QStringLiteral("Category"), tavXML::Value(code), 0, 12);
-            else
+            else  // the attribute is required
                 AddZamech(QStringLiteral(
-                    "Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"));
+                              "Не установлены коды категорий земель в окне 'Данные проекта' или 'Данные контура'"),
+                          Remark::FailsSchema);
             if (formed > 1)
                 tavXML::SetAttr(parcel, QStringLiteral("Definition"), tavXML::Value(c->Obozn(true, true, true, false)),
                                 0, 50);
@@ -176,7 +177,8 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
                    QStringLiteral("disposition"));
     if (!model_detail::IsTextFilled(scheme.strParcelSchema_In_Block))
         AddZamech(QStringLiteral("Отсутствует образ графической части в данных схемы расположения") +
-                  ExportImageHints::SchemaParcelsImage());
+                      ExportImageHints::SchemaParcelsImage(),
+                  Remark::FailsSchema);
     if (!newer) AddZamech(QStringLiteral("Координаты округлены до целого значения, в связи с ограничением XML-схемы"));
 
     const QString app = strDirXMLfull + QStringLiteral("/App");
@@ -184,7 +186,5 @@ bool ExportContext::SaveSchemaParcelsXml(const QString& path) {
 
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathAccess, doc.errorText());
-    SignAttachedFiles();
-    SignXML(path, false, QString());
-    return true;
+    return SignKeptDocument(path, false);
 }

@@ -302,8 +302,10 @@ void ExportContext::AddFlat(const XmlNode& parent, bool isParking, bool inHouse)
             tavXML::SetAttr(el, QStringLiteral("CadastralNumber"), tavXML::Value(number), 0, 40);
             if (!ok) AddZamech(QStringLiteral("Некорректный кадастровый номер ") + kinds + QStringLiteral(": ") + label);
         }
+        // Its position on the level then lacks the plans the schema requires.
         if (!isParking && !blnPlanWritten)
-            AddZamech(QStringLiteral("Не приложен файл образа плана этажа в данных ") + kinds + QStringLiteral(": ") + label);
+            AddZamech(QStringLiteral("Не приложен файл образа плана этажа в данных ") + kinds + QStringLiteral(": ") + label,
+                      Remark::FailsSchema);
     }
 }
 

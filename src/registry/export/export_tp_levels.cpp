@@ -5,6 +5,8 @@
 
 #include "registry/export/export_context.h"
 
+#include <QRegularExpression>
+
 #include "common/predicates.h"
 #include "model/buildings/level.h"
 #include "model/model_support.h"
@@ -60,22 +62,31 @@ void ExportContext::AddPosition(const tavLevel& level, const XmlNode& element, c
     const XmlNode position = tavXML::GetOrAddChild(element, QStringLiteral("Position"));
     if (!level.strPlans.isEmpty()) {
         const XmlNode plans = tavXML::GetOrAddChild(position, QStringLiteral("Plans"));
+        bool written = false;
+        int missing = 0;
         for (const QString& entry : level.strPlans.split(u'\r')) {
             const QStringList fields = entry.split(u'\t');
             if (!fields.first().isEmpty()) {
                 const XmlNode plan = tavXML::SetChildText(plans, QStringLiteral("Plan"));
                 AddPlanImage(plan, fields, level);
                 blnPlanWritten = true;
+                written = true;
             } else {
-                AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level.StringToList() +
-                          (planLabel.isEmpty() ? QString() : QStringLiteral(". ") + planLabel));
+                ++missing;
             }
         }
+        // Said once the entries are gone through: the list of plans left without any plan fails
+        // the schema.
+        for (int i = 0; i < missing; ++i)
+            AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level.StringToList() +
+                          (planLabel.isEmpty() ? QString() : QStringLiteral(". ") + planLabel),
+                      written ? Remark::Note : Remark::FailsSchema);
     }
+    // Written empty, which the schema's pattern refuses.
     tavXML::SetAttr(position, TagName(QStringLiteral("Number_OnPlan")), tavXML::Value(level.strNumberOnPlan), 0, 200,
                     true);
     if (level.strNumberOnPlan.isEmpty())
-        AddZamech(QStringLiteral("Не установлен номер на плане уровня: ") + level.StringToList());
+        AddZamech(QStringLiteral("Не установлен номер на плане уровня: ") + level.StringToList(), Remark::FailsSchema);
 }
 
 void ExportContext::AddLevelAttributes(const XmlNode& element, const tavLevel& level, bool numberRequired) {
@@ -94,7 +105,11 @@ void ExportContext::AddPlanImage(const XmlNode& plan, const QStringList& entry, 
         AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level.StringToList());
     const QString scale = entry.value(1);
     tavXML::SetAttr(plan, QStringLiteral("Scale"), tavXML::Value(scale));
-    if (!TestScale(scale)) AddZamech(QStringLiteral("Масштаб плана '") + path + QStringLiteral("' задан не корректно"));
+    // The schema takes "1:" and digits, of any size.
+    static const QRegularExpression schemaScale(QStringLiteral("^1:[0-9]+$"));
+    if (!TestScale(scale))
+        AddZamech(QStringLiteral("Масштаб плана '") + path + QStringLiteral("' задан не корректно"),
+                  schemaScale.match(scale).hasMatch() ? Remark::Note : Remark::FailsSchema);
 }
 
 void ExportContext::AddPlans(const XmlNode& parent, const tavPolygon& contour) {
@@ -103,9 +118,10 @@ void ExportContext::AddPlans(const XmlNode& parent, const tavPolygon& contour) {
     if (text.size() > 13) levels = LevelsOfText(text);
     for (const auto& level : levels) {
         const XmlNode plans = tavXML::GetOrAddChild(parent, QStringLiteral("Plans"));
+        // A plan without its image is written all the same, without the name the schema requires.
         const XmlNode plan = tavXML::SetChildText(plans, QStringLiteral("Plan"));
         if (level->strPlans.isEmpty()) {
-            AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level->StringToList());
+            AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level->StringToList(), Remark::FailsSchema);
             continue;
         }
         const QStringList entries = level->strPlans.split(u'\r');
@@ -114,7 +130,7 @@ void ExportContext::AddPlans(const XmlNode& parent, const tavPolygon& contour) {
             AddPlanImage(plan, first, *level);
             if (model_detail::IsTextFilled(level->strNumber)) AddLevelAttributes(plan, *level, false);
         } else {
-            AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level->StringToList());
+            AddZamech(QStringLiteral("Не установлен образ плана уровня: ") + level->StringToList(), Remark::FailsSchema);
         }
         if (entries.size() > 1)
             AddZamech(QStringLiteral("Для одного уровня плана этажа может быть добавлен только один образ документа: ") +

@@ -28,7 +28,6 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
     using model_detail::IsTextFilled;
     Servis::Project& project = Servis::project();
     StartDocument();
-    blnSignAttachedLater = true;
     blnSubsWritten = false;
     blnPlanWritten = false;
     bytObjectType = project.bytTipTP;
@@ -269,7 +268,5 @@ bool ExportContext::tavSaveTPxml03(const QString& path) {
 bool ExportContext::SaveRootDocument(platform::XmlDocument& doc, const QString& path) {
     if (!ShowZamech()) return false;
     if (!doc.save(path, RootSaveOptions())) Servis::Raise(Err::PathNotFound, doc.errorText());
-    SignAttachedFiles();
-    SignXML(path, true, QString());
-    return true;
+    return SignKeptDocument(path, true);
 }

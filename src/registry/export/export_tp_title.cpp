@@ -106,18 +106,24 @@ void ExportContext::AddCoordinations(const XmlNode& parent) {
         ++i;
         const QString n = QStringLiteral(" (") + QString::number(i) + u')';
         const XmlNode coordination = tavXML::SetChildText(list, QStringLiteral("Coordination"));
+        // The official's position and names are written as they stand, the letter only with its
+        // particulars: an empty one, or none, fails the schema.
         if (record->bytCoordination == 0) {
             tavXML::SetChildText(coordination, QStringLiteral("Name"), record->strName(), 0, 500);
             const XmlNode official = tavXML::SetChildText(coordination, QStringLiteral("Official"));
             bool written = false;
             tavXML::SetChildText(official, QStringLiteral("Appointment"), record->strAppointment, 0, 255, &written);
             if (!written)
-                AddZamech(QStringLiteral("Не установлена должность представителя в сведениях о согласованиях") + n);
+                AddZamech(QStringLiteral("Не установлена должность представителя в сведениях о согласованиях") + n,
+                          Remark::FailsSchema);
             tavXML::SetChildText(official, strNsTns + QStringLiteral("FamilyName"), record->strFamilyName, 0, 100, &written);
             if (!written)
-                AddZamech(QStringLiteral("Не установлена фамилия представителя в сведениях о согласованиях") + n);
+                AddZamech(QStringLiteral("Не установлена фамилия представителя в сведениях о согласованиях") + n,
+                          Remark::FailsSchema);
             tavXML::SetChildText(official, strNsTns + QStringLiteral("FirstName"), record->strFirstName, 0, 100, &written);
-            if (!written) AddZamech(QStringLiteral("Не установлено имя представителя в сведениях о согласованиях") + n);
+            if (!written)
+                AddZamech(QStringLiteral("Не установлено имя представителя в сведениях о согласованиях") + n,
+                          Remark::FailsSchema);
             tavXML::SetChildText(official, strNsTns + QStringLiteral("Patronymic"), record->strPatronymic, 0, 100, nullptr,
                                  true);
         } else if (record->bytCoordination == 1) {
@@ -128,7 +134,8 @@ void ExportContext::AddCoordinations(const XmlNode& parent) {
                 options.addDesc = true;
                 Document(*record->Document, coordination, options);
             } else {
-                AddZamech(QStringLiteral("Не установлены реквизиты письма в сведениях о согласованиях") + n);
+                AddZamech(QStringLiteral("Не установлены реквизиты письма в сведениях о согласованиях") + n,
+                          Remark::FailsSchema);
             }
         }
     }
