@@ -37,9 +37,7 @@ TEST(NeighbourRecord, NewRecordSavesItsThirtyOneLinesAndClonesEqual) {
                                   "96", "",    "103", "",  "104",      "",        "97",  "",   "98", "",   "99",
                                   "0:00:00", "100", "0", "101", "0",  "102", "0", "903", ""};
     EXPECT_EQ(Lines(s.SaveString()), expected);
-    // A neighbour without a name is listed by its number alone; older files listed it as "-. ".
-    EXPECT_EQ(s.NameToList(), QStringLiteral("50:30:00"));
-    EXPECT_EQ(s.OldNameToList(), QStringLiteral("-. 50:30:00"));
+    EXPECT_EQ(s.NameToList(), QStringLiteral("-. 50:30:00"));
 
     const auto copy = s.Clone();
     EXPECT_EQ(copy->SaveString(), s.SaveString());

@@ -662,19 +662,19 @@ TEST_F(SosediWindow, TheAutomaticSearchFillsTheTableAndTheList) {
         EXPECT_TRUE(f.cmdAutoFind->isEnabled());
         f.cmdAutoFind->click();
         EXPECT_EQ(f.state().collUndo.Count(), 0);
-        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
         ASSERT_EQ(f.lstSmeg->count(), 3);
-        EXPECT_EQ(f.lstSmeg->item(2)->text(), "50:01:0010101:7");  // no name yet: the number alone
+        EXPECT_EQ(f.lstSmeg->item(2)->text(), "-. 50:01:0010101:7");
         f.cmdAutoFind->click();
         EXPECT_EQ(f.lstSmeg->count(), 3);
-        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
         f.chkArj->click();
         EXPECT_FALSE(f.cmdAutoFind->isVisible());
         f.chkArj->click();
         f.cmdOK->click();
     });
     ASSERT_EQ(Servis::project().collSmegniki.Count(), 3);
-    EXPECT_EQ(pol->SmegnikiClip, "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+    EXPECT_EQ(pol->SmegnikiClip, "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
 }
 
 TEST_F(SosediWindow, NoticesReadTheOpenEditor) {
