@@ -104,6 +104,21 @@ TEST_F(SmegSearchFixture, StretchOnARegisteredParcelNamesItsNeighbours) {
     for (const auto& t : *parcel->objTochki) EXPECT_EQ(t->Smeg->Count(), 0);
 }
 
+// A second search over a table whose row names a neighbour no longer in the list (renamed before
+// its rows followed it) puts the neighbour's row in that row's place instead of beside it; another
+// neighbour's row on the stretch, and a stretch not found again, stay as they were.
+TEST_F(SmegSearchFixture, ARowWhoseNeighbourIsGoneIsReplacedWhereItStood) {
+    const SmegnikList list{Neighbour(QStringLiteral("Иванов И.И."), kKN),
+                           Neighbour(QStringLiteral("Другой"), QStringLiteral("50:20:0010101:8"))};
+    const QString other = QStringLiteral("3\t7\tДругой. 50:20:0010101:8");
+    const QString gone = QStringLiteral("7\t8\tУшедший. 50:20:0010101:9");
+    const QString table = QStringList{QStringLiteral("1\t2\tДругой. 50:20:0010101:8"), "3\t7\t-. " + kKN, other, gone}.join(u'\r');
+    const SmegSearch::Result r = SmegSearch::AutoFindSmeg(*parcel, Project({parcel, above}), table, list);
+    EXPECT_EQ(r.table, QStringList({QStringLiteral("1\t2\tДругой. 50:20:0010101:8"), "3\t7\tИванов И.И.. " + kKN, other, gone})
+                           .join(u'\r'));
+    EXPECT_EQ(r.added.Count(), 0);
+}
+
 TEST_F(SmegSearchFixture, OnlyRegisteredParcelsAreNeighbours) {
     struct Case {
         const char* what;
