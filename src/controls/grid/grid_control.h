@@ -56,9 +56,10 @@ public:
     // Starts editing the current cell as if the character KeyAscii (ANSI code page) was typed;
     // 32 stands for a double-click; 13 and 27 do nothing.
     void FGEdit(qint16 KeyAscii);
-    // True when nothing was typed into the row: column 1 blank and every other cell blank or
-    // holding only what a new row is given (its column's default; check cells do not count); with
-    // Delete an empty row is removed (or emptied when it is the only data row). RowNumber 0 means the current row in a grid with a header;
+    // True when nothing was typed into the row: column 1 blank and, in tavGrid, every other cell
+    // blank or holding only what a new row is given (its column's default; check cells do not
+    // count); in tavGrid2 column 1 blank alone. With Delete an empty row is removed (or emptied
+    // when it is the only data row). RowNumber 0 means the current row in a grid with a header;
     // the row looked at is written to *resolvedRow.
     bool IsRowEmpty(bool Delete = false, qint32 RowNumber = 0, qint32* resolvedRow = nullptr);
 

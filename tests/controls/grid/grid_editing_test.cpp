@@ -221,14 +221,33 @@ TEST_F(GridEditing, DeleteKeyRemovesTheSelectedRows) {
     EXPECT_EQ(log.events, (QStringList{"BeforeChange", "BeforeRemoveItem(2)", "LostFocusMy"}));
 }
 
+// The question a host asks: the host reads the grid's text meanwhile, as a host does whose grid
+// loses the focus to the question box.
+class QuestionReadingTheGrid : public testing_support::ScriptedUi {
+public:
+    explicit QuestionReadingTheGrid(GridControl& grid) : grid_(grid) {}
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        grid_.Clip2();
+        return ScriptedUi::messageBox(text, buttons, title);
+    }
+
+private:
+    GridControl& grid_;
+};
+
 // Whatever selects rows 2 to 4 (a drag of the mouse, a click and a shift-click, shift and the
-// arrow keys), Delete removes the three rows the grid shows selected.
+// arrow keys), Delete removes the three rows the grid shows selected when it asks, also when the
+// grid's text is read while the question is on the screen.
 TEST_F(GridEditing, DeleteRemovesEveryRowShownSelected) {
     enum Gesture { Drag, ShiftClick, ShiftArrows };
     for (const Gesture gesture : {Drag, ShiftClick, ShiftArrows}) {
         SCOPED_TRACE(gesture);
         tavGrid g;
         g.Clip(QStringLiteral("1\r2\r3\r4\r5"));
+        g.IsConfirm(true);
+        auto question = std::make_unique<QuestionReadingTheGrid>(g);
+        question->ExpectMessage(QStringLiteral("Удалить выбранные строки?"), platform::vbYes);
+        std::unique_ptr<platform::Ui> previous = platform::setUi(std::move(question));
         g.resize(300, 300);
         g.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
@@ -259,6 +278,7 @@ TEST_F(GridEditing, DeleteRemovesEveryRowShownSelected) {
         for (const QModelIndex& i : g.fg()->selectionModel()->selectedIndexes()) shown << i.row();
         ASSERT_EQ(shown.size(), 3);
         QTest::keyClick(g.fg(), Qt::Key_Delete);
+        platform::setUi(std::move(previous));
         EXPECT_EQ(g.Clip2(), QStringLiteral("1\r5"));
     }
 }
@@ -349,3 +369,4 @@ TEST_F(GridEditing, CboList2PicksFillTheNextTwoCells) {
 }
 
 }  // namespace
+
