@@ -282,36 +282,11 @@ void ApplyAttributes(Stage1& s, Servis::Project& p) {
     FromTag(s, 243, [&] { p.objPrintView->ImportSettings(h.Text(243)); });
 }
 
-// The neighbours tables of older files name a neighbour without a name as "-. " and its number;
-// the rows are brought to the list text neighbours go by now.
-void RenameUnnamedNeighbourRows(Servis::Project& p) {
-    QHash<QString, QString> renamed;
-    for (const auto& n : p.collSmegniki)
-        if (n && n->OldNameToList() != n->NameToList()) renamed.insert(n->OldNameToList(), n->NameToList());
-    if (renamed.isEmpty()) return;
-    for (const auto& c : p.collPolygons) {
-        if (!c || c->SmegnikiClip.isEmpty()) continue;
-        QStringList rows = QString(c->SmegnikiClip).split(u'\r');
-        bool changed = false;
-        for (QString& row : rows) {
-            QStringList cells = row.split(u'\t');
-            if (cells.size() < 3) continue;
-            const auto found = renamed.constFind(cells[2]);
-            if (found == renamed.constEnd()) continue;
-            cells[2] = *found;
-            row = cells.join(u'\t');
-            changed = true;
-        }
-        if (changed) c->SmegnikiClip = rows.join(u'\r');
-    }
-}
-
 }  // namespace
 
 void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
     if (!s.tagged) {
         ApplyPositional(s, p, view);
-        RenameUnnamedNeighbourRows(p);
         return;
     }
     const HeldValues& h = s.held;
@@ -326,7 +301,6 @@ void ApplyStage2(Stage1& s, Servis::Project& p, Servis::ViewTransform& view) {
     ApplyAttributes(s, p);
     p.collPolygons = s.polygons;
     p.collSmegniki = s.smegniki;
-    RenameUnnamedNeighbourRows(p);
     if (s.newParcel) {
         // The new parcel of an older file takes its kind by the work kind and the first free
         // designation of that kind ("ЗУ1"); its entry in the list follows its new name.

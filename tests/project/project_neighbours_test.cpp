@@ -121,10 +121,9 @@ TEST(ProjectNeighbours, OlderAgreementsAndBadNeighboursInTheFile) {
     EXPECT_EQ(P().collSmegniki.Item(1)->Name, QStringLiteral("Первый"));
 }
 
-// Older files name a neighbour without a name "-. " and its number in the contours' neighbours
-// tables: read, the rows name it by its number alone, as the lists do now; a named neighbour's
-// rows stay as they were.
-TEST(ProjectNeighbours, RowsOfAnUnnamedNeighbourAreBroughtToItsNumber) {
+// A neighbour without a name is listed as "-. " and its number, and the contours' neighbours
+// tables name it so: a file is read as it is, its rows untouched, each finding its neighbour.
+TEST(ProjectNeighbours, TheRowsOfAFileAreReadAsTheyAre) {
     Servis::ResetState();
     auto unnamed = std::make_shared<tavSmegnik>();
     unnamed->Name = QStringLiteral("-");
@@ -137,15 +136,15 @@ TEST(ProjectNeighbours, RowsOfAnUnnamedNeighbourAreBroughtToItsNumber) {
     auto parcel = std::make_shared<tavPolygon>();
     parcel->Name = QStringLiteral(":ЗУ1");
     parcel->TipPod = 5;
-    parcel->SmegnikiClip = QStringLiteral("1\t2\t-. 50:01:0010101:7\r2\t3\tИванов. 50:01:0010101:8");
+    const QString rows = QStringLiteral("1\t2\t-. 50:01:0010101:7\r2\t3\tИванов. 50:01:0010101:8");
+    parcel->SmegnikiClip = rows;
     Servis::project().collPolygons.Add(parcel, parcel->Name);
     const QByteArray file = ProjectFile::ProjectFileBytes();
-    ASSERT_TRUE(file.contains("-. 50:01:0010101:7"));
     ASSERT_TRUE(ParseProject(file));
     ASSERT_EQ(P().collPolygons.Count(), 1);
-    EXPECT_EQ(QString(P().collPolygons.Item(1)->SmegnikiClip),
-              QStringLiteral("1\t2\t50:01:0010101:7\r2\t3\tИванов. 50:01:0010101:8"));
-    EXPECT_EQ(P().collSmegniki.Item(1)->NameToList(), QStringLiteral("50:01:0010101:7"));
+    EXPECT_EQ(QString(P().collPolygons.Item(1)->SmegnikiClip), rows);
+    EXPECT_EQ(P().collSmegniki.Item(1)->NameToList(), QStringLiteral("-. 50:01:0010101:7"));
+    EXPECT_EQ(P().collSmegniki.Item(2)->NameToList(), QStringLiteral("Иванов. 50:01:0010101:8"));
 }
 
 // The attributes a new project takes: the kinds kept, the texts and lists empty, the settings'.

@@ -21,6 +21,9 @@
 #include "model/records/document.h"
 #include "model/records/ish_punkt.h"
 #include "model/land_use/land_use.h"
+#include "model/neighbours/smeg_search.h"
+#include "model/neighbours/smegnik.h"
+#include "model/neighbours/smegnik_rows.h"
 #include "model/polygon/polygon.h"
 #include "model/polygon/polygons_sort.h"
 #include "model/documents/schema_parcels.h"
@@ -199,6 +202,56 @@ TEST_F(MpRoot, DivisionOfTwoFormedParcelsValidates) {
     EXPECT_EQ(Count(first + QStringLiteral("/EntitySpatial/SpatialElement/SpelementUnit")), 5);
     EXPECT_EQ(shown_, context_.strZamech);  // the remarks were shown, and the file kept
     EXPECT_FALSE(RemarkedPart(S("В проекте не найдено образуемых")));
+}
+
+// Four registered parcels around ЗУ1, found by the search as neighbours without a name, then each
+// given its holder's name, right and address as the neighbours editor gives them (the tables'
+// rows following the new list texts): every neighbour is written. One taken out of the list is
+// left out with a remark that says so, and the document still validates.
+TEST_F(MpRoot, RenamedNeighboursAreAllWrittenAndAGoneOneIsRemarked) {
+    Division();
+    const QStringList numbers{S("50:01:0010101:21"), S("50:01:0010101:22"), S("50:01:0010101:23"), S("50:01:0010101:24")};
+    Add(RootBox(numbers[0], 20, 1010, 2000, 30, 40, true));
+    Add(RootBox(numbers[1], 20, 1040, 1960, 30, 40, true));
+    Add(RootBox(numbers[2], 20, 1040, 2040, 30, 40, true));
+    Add(RootBox(numbers[3], 20, 1070, 2000, 10, 40, true));
+    auto& p = Servis::project();
+    for (const Pol& c : p.collPolygons) {
+        if (c->TipPod != 5) continue;
+        const SmegSearch::Result found = SmegSearch::AutoFindSmeg(*c, p.collPolygons, c->SmegnikiClip, p.collSmegniki);
+        c->SmegnikiClip = found.table;
+        for (const auto& n : found.added) p.collSmegniki.Add(n);
+    }
+    ASSERT_EQ(p.collSmegniki.Count(), 4);
+    QList<SmegnikRows::Renaming> renamings;
+    int k = 0;
+    for (const auto& n : p.collSmegniki) {
+        const QString before = n->NameToList();
+        n->Name = S("Владелец ") + QString::number(++k);
+        n->VidPrava = S("Собственность");
+        n->Propiska = S("г. Химки, ул. Мира, ") + QString::number(k);
+        renamings.append({before, n->NameToList(), false});
+    }
+    for (const Pol& c : p.collPolygons) c->SmegnikiClip = SmegnikRows::Rename(QString(c->SmegnikiClip), renamings);
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    const QString first = QStringLiteral("MP/Package/FormParcels/NewParcel[1]/RelatedParcels/ParcelNeighbours");
+    EXPECT_EQ(Count(first), 4);
+    for (const QString& number : numbers)
+        EXPECT_EQ(Count(first + QStringLiteral("/ParcelNeighbour[CadastralNumber='") + number + QStringLiteral("']")), 1)
+            << number.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("MP/Package/FormParcels/NewParcel[2]/RelatedParcels/ParcelNeighbours")), 1);
+    EXPECT_FALSE(RemarkedPart(S("не найден в списке"))) << context_.strZamech.toStdString();
+
+    const QString gone = p.collSmegniki.Item(2)->NameToList(), goneNumber = p.collSmegniki.Item(2)->KN;
+    p.collSmegniki.Remove(2);
+    ASSERT_TRUE(Write()) << context_.strZamech.toStdString();
+    Valid();
+    EXPECT_EQ(Count(first), 3);
+    EXPECT_EQ(Count(first + QStringLiteral("/ParcelNeighbour[CadastralNumber='") + goneNumber + QStringLiteral("']")), 0);
+    EXPECT_TRUE(RemarkedPart(S("Указанный смежник «") + gone +
+                             S("» не найден в списке, сведения о нем в документ не включены")))
+        << context_.strZamech.toStdString();
 }
 
 TEST_F(MpRoot, RemarksOfTheRootAndNoFileWhenStopped) {

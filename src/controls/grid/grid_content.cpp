@@ -210,14 +210,16 @@ void GridControl::RemoveRow(qint32 Row) {
 void GridControl::Remove(qint32 Index) {
     trap(QStringLiteral("Ошибка: (FRem)"), [&] {
         if (blnNoDelete) return;
+        // The rows shown selected when the question is asked are the rows removed: the question
+        // takes the focus, and a host that reads the grid then (Clip2) collapses its selection.
+        const int top = std::min(row_, rowSel_), bottom = std::max(row_, rowSel_);
         if (blnIsConfirm && platform::MsgBox(QStringLiteral("Удалить выбранные строки?"),
                                              platform::vbQuestion + platform::vbYesNo) != platform::vbYes)
             return;
         if (Index != 0) {
             RemoveRow(Index);
         } else {
-            const int top = std::min(row_, rowSel_), bottom = std::max(row_, rowSel_);
-            for (int r = bottom; r >= top; --r) RemoveRow(r);
+            for (int r = std::min(bottom, model_->rows() - 1); r >= top; --r) RemoveRow(r);
             moveTo(top < model_->rows() - 1 ? top : model_->rows() - 1, col_);
         }
         emit LostFocusMy();

@@ -97,21 +97,7 @@ GridControl::GridControl(Flavour flavour, QWidget* parent) : QWidget(parent), fl
     fg_->horizontalHeader()->viewport()->installEventFilter(this);
     connect(fg_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { onViewCurrentChanged(); });
     connect(fg_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (syncing_) return;
-        // The user's selection: its far corner from the current cell becomes (RowSel, ColSel).
-        const QItemSelection sel = fg_->selectionModel()->selection();
-        if (sel.isEmpty()) return;
-        int top = sel.first().top(), bottom = sel.first().bottom(), left = sel.first().left(),
-            right = sel.first().right();
-        for (const QItemSelectionRange& r : sel) {
-            top = std::min(top, r.top());
-            bottom = std::max(bottom, r.bottom());
-            left = std::min(left, r.left());
-            right = std::max(right, r.right());
-        }
-        const int fr = model_->fixedRows(), fc = model_->fixedCols();
-        rowSel_ = (row_ - fr == top ? bottom : top) + fr;
-        colSel_ = (col_ - fc == left ? right : left) + fc;
+        if (!syncing_) takeViewSelectionEnd(false);
     });
     connect(fg_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
     connect(fg_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
@@ -270,6 +256,24 @@ void GridControl::syncView() {
     sm->select(sel, QItemSelectionModel::ClearAndSelect);
 }
 
+void GridControl::takeViewSelectionEnd(bool aroundCurrent) {
+    // The user's selection: its far corner from the current cell becomes (RowSel, ColSel).
+    const QItemSelection sel = fg_->selectionModel()->selection();
+    if (sel.isEmpty()) return;
+    int top = sel.first().top(), bottom = sel.first().bottom(), left = sel.first().left(), right = sel.first().right();
+    for (const QItemSelectionRange& r : sel) {
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+        left = std::min(left, r.left());
+        right = std::max(right, r.right());
+    }
+    const int fr = model_->fixedRows(), fc = model_->fixedCols();
+    const int row = row_ - fr, col = col_ - fc;
+    if (aroundCurrent && (row < top || row > bottom || col < left || col > right)) return;
+    rowSel_ = (row == top ? bottom : top) + fr;
+    colSel_ = (col == left ? right : left) + fc;
+}
+
 void GridControl::onViewCurrentChanged() {
     if (syncing_) return;
     QModelIndex cur = fg_->selectionModel()->currentIndex();
@@ -281,6 +285,10 @@ void GridControl::onViewCurrentChanged() {
     col_ = c;
     rowSel_ = r;
     colSel_ = c;
+    // A mouse drag moves the current cell after it has selected the rows it went over: the
+    // selection shown stays the one the grid works on (what Delete removes, what a column value
+    // fills).
+    takeViewSelectionEnd(true);
     enterCell();
 }
 

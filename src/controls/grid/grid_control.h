@@ -56,7 +56,9 @@ public:
     // Starts editing the current cell as if the character KeyAscii (ANSI code page) was typed;
     // 32 stands for a double-click; 13 and 27 do nothing.
     void FGEdit(qint16 KeyAscii);
-    // True when column 1 of the row is blank; with Delete an empty row is removed (or emptied
+    // True when nothing was typed into the row: column 1 blank and, in tavGrid, every other cell
+    // blank or holding only what a new row is given (its column's default; check cells do not
+    // count); in tavGrid2 column 1 blank alone. With Delete an empty row is removed (or emptied
     // when it is the only data row). RowNumber 0 means the current row in a grid with a header;
     // the row looked at is written to *resolvedRow.
     bool IsRowEmpty(bool Delete = false, qint32 RowNumber = 0, qint32* resolvedRow = nullptr);
@@ -260,6 +262,9 @@ private:
     void setSelectionEnd(qint32 rowSel, qint32 colSel);
     void syncView();
     void onViewCurrentChanged();
+    // (RowSel, ColSel) from the view's selection: its corner across from the current cell. With
+    // aroundCurrent, only when the selection holds the current cell.
+    void takeViewSelectionEnd(bool aroundCurrent);
     void onScroll();
     void onTimer();
     void openEditor(QWidget* editor, const QString& typed, bool selectAll);

@@ -295,6 +295,16 @@ bool GridControl::IsRowEmpty(bool Delete, qint32 RowNumber, qint32* resolvedRow)
         if (resolvedRow) *resolvedRow = RowNumber;
         if (RowNumber < 0) Servis::Raise(Err::OutOfRange);
         empty = RowNumber < model_->rows() && model_->cols() > 1 && model_->text(RowNumber, 1).trimmed().isEmpty();
+        // In tavGrid a row is empty when nothing was typed into it: a blank first cell, and in
+        // the other cells nothing but what a new row is given (its column's default, a check
+        // cell's tick). A row without its first cell but with a value typed elsewhere is the
+        // user's data. (tavGrid2, the coordinates editor's grid, drops a point whose name is
+        // blanked: its blank first cell alone makes the row empty.)
+        for (int c = 2; empty && !isGrid2() && c < model_->cols(); ++c) {
+            const ColFormat f = ColumnFormat(c);
+            const QString text = model_->text(RowNumber, c).trimmed();
+            empty = f.Format == 4 || text.isEmpty() || text == f.DefaultValue.trimmed();
+        }
         if (empty && Delete && !blnNoDelete) RemoveRow(RowNumber);
     });
     return ok && empty;

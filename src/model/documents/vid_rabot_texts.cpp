@@ -281,7 +281,7 @@ QString VidRabotMPText(quint8 kind, const QString& address) {
     }
 }
 
-QString VidRabotTPText(int objectKind, int worksKind, const QString& address) {
+QString VidRabotTPText(int objectKind, int worksKind, const QString& address, qsizetype* objects) {
     Project& p = project();
     const int O = objectKind;
     FlatList records;
@@ -297,6 +297,7 @@ QString VidRabotTPText(int objectKind, int worksKind, const QString& address) {
         BuildOKSColl(false, false, false, false);
         M = p.collOKS ? p.collOKS->Count() : 0;
     }
+    if (objects) *objects = M;
     QString T;
     if (M > 0) {
         if (O == 4 || O == 6) {

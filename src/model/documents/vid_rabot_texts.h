@@ -24,7 +24,8 @@ QString VidRabotMPText(quint8 kind, const QString& address);
 // through "#OKS#"/"#OKSY#", filled last by ReplaceOKS for the number of objects, so the object
 // kind in force (Servis::CurrentProjectFacts) must be the one given. No object gives an empty
 // text. Rebuilds the object blocks for kinds other than premises and parking places; a missing
-// contour (a complex without its contour) raises 91.
-QString VidRabotTPText(int objectKind, int worksKind, const QString& address);
+// contour (a complex without its contour) raises 91. objects, when given, receives the number of
+// objects the sentence describes (0: none to describe).
+QString VidRabotTPText(int objectKind, int worksKind, const QString& address, qsizetype* objects = nullptr);
 
 }  // namespace Servis

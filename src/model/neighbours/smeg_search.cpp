@@ -50,6 +50,8 @@ private:
     void AddSmegRow(const QString& designation, const QString& fromName, const QString& toName,
                     const tavPolygon& candidate);
     void SearchOne(const tavPolygon& p);
+    // Whether a neighbour of the working list goes by the list text.
+    bool Listed(const QString& text) const;
 
     struct Candidate {
         const tavPolygon* contour;
@@ -72,26 +74,44 @@ void SmegSearchRun::Prepare(const PolygonList& candidates) {
 
 void SmegSearchRun::AddSmegRow(const QString& designation, const QString& fromName, const QString& toName,
                                const tavPolygon& candidate) {
+    const QString stretch = fromName + u'\t' + toName + u'\t';
+    // A row of this stretch whose neighbour is gone from the list (renamed before its rows
+    // followed it, or removed) is replaced by the rows found now, in its place.
+    qsizetype place = -1;
+    for (qsizetype r = rows_.size() - 1; r >= 0; --r) {
+        if (!rows_[r].startsWith(stretch) || Listed(rows_[r].mid(stretch.size()).section(u'\t', 0, 0))) continue;
+        rows_.removeAt(r);
+        place = r;
+    }
     // Only the rows there before this stretch count as duplicates: co-owners of one parcel, each
     // a neighbour of its own, all get their row.
     const qsizetype r0 = rows_.size();
-    const QString stretch = fromName + u'\t' + toName + u'\t';
+    QStringList fresh;
     bool found = false;
     for (const SmegnikPtr& n : neighbours_) {
         if (!n || n->KN != designation) continue;
         const QString row = stretch + n->NameToList();
-        if (!rows_.mid(0, r0).contains(row)) rows_.append(row);
+        if (!rows_.mid(0, r0).contains(row)) fresh.append(row);
         found = true;
     }
-    if (found) return;
-    auto n = std::make_shared<tavSmegnik>();
-    n->Name = QStringLiteral("-");
-    n->KN = designation;
-    if (candidate.AddressObj && !candidate.AddressObj->IsEmpty())
-        n->AdresUch = candidate.AddressObj->StringToTxt(true, true, true, false, true);
-    neighbours_.Add(n);
-    added_.Add(n);
-    rows_.append(stretch + n->NameToList());
+    if (!found) {
+        auto n = std::make_shared<tavSmegnik>();
+        n->Name = QStringLiteral("-");
+        n->KN = designation;
+        if (candidate.AddressObj && !candidate.AddressObj->IsEmpty())
+            n->AdresUch = candidate.AddressObj->StringToTxt(true, true, true, false, true);
+        neighbours_.Add(n);
+        added_.Add(n);
+        fresh.append(stretch + n->NameToList());
+    }
+    if (place < 0) place = rows_.size();
+    for (const QString& row : fresh) rows_.insert(place++, row);
+}
+
+bool SmegSearchRun::Listed(const QString& text) const {
+    for (const SmegnikPtr& n : neighbours_)
+        if (n && n->NameToList() == text) return true;
+    return false;
 }
 
 // Whether the point lies on c (on one of its points or sides) and where: the point's position, or

@@ -162,12 +162,7 @@ bool tavSmegnik::IsEqual(const tavSmegnik& other) const {
     return KN == other.KN && Name == other.Name && VidPrava == other.VidPrava && AdresUch == other.AdresUch;
 }
 
-QString tavSmegnik::NameToList() const {
-    if (!model_detail::IsTextFilled(Name) && !KN.trimmed().isEmpty()) return KN.trimmed();
-    return OldNameToList();
-}
-
-QString tavSmegnik::OldNameToList() const { return Servis::TrimText(Name + QStringLiteral(". ") + KN); }
+QString tavSmegnik::NameToList() const { return Servis::TrimText(Name + QStringLiteral(". ") + KN); }
 
 QString tavSmegnik::NameToCherteg() const {
     const QString prefix = Name.contains(QStringLiteral("земли")) ? QString() : QStringLiteral("земельный участок ");

@@ -77,13 +77,11 @@ public:
 
     // Same KN, Name, VidPrava and AdresUch, exactly.
     bool IsEqual(const tavSmegnik& other) const;
-    // Name, ". " and KN, blanks around removed: the text by which lists and contours name it. A
-    // neighbour whose name is not filled in yet (the search names the ones it creates "-") is
-    // listed by its number alone.
+    // Name, ". " and KN, blanks around removed: the text by which lists and contours name it
+    // ("-. " and the number for a neighbour without a name). The contours' neighbours tables use
+    // it as the neighbour's key: a change of Name or KN must carry the tables along
+    // (SmegnikRows::Rename).
     QString NameToList() const;
-    // The text older versions listed every neighbour by, "-. " and the number for a neighbour
-    // without a name: a project read from a file has its tables' rows brought to NameToList.
-    QString OldNameToList() const;
     // The label on drawings and the label on a survey project's drawings.
     QString NameToCherteg() const;
     QString NameToChertegKP() const;

@@ -104,9 +104,12 @@ void ExportContext::AddParcelNeighbours(const tavPolygon& contour, const XmlNode
             stretch.numbers[*n].neighbours.append(neighbour);
             break;
         }
+        // A row whose neighbour is no longer in the list: the stretch goes into the document
+        // without that neighbour, and the remark says so.
         if (!listed)
             AddZamech(QStringLiteral("Участок '") + name + QStringLiteral("', часть границы '") + definition +
-                      QStringLiteral("': Указанный смежник не найден в списке"));
+                      QStringLiteral("': Указанный смежник «") + fields[2] +
+                      QStringLiteral("» не найден в списке, сведения о нем в документ не включены"));
     }
     if (stretches.isEmpty()) return;
 

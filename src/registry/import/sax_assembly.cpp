@@ -61,7 +61,9 @@ void tavSaxContentHandler::CompleteRing() {
     QString name = blnBlockContour                                   ? strBlockNumber
                    : strNamePrefix.isEmpty() && strObjectNumber.isEmpty() ? QStringLiteral("-")
                                                                        : strNamePrefix + strObjectNumber;
-    if (blnContourNumber) name += u'(' + QString::number(lngContourNumber) + u')';
+    // A contour is numbered only as one of several: a parcel of one contour is named by its
+    // number alone, as the document reader names it.
+    if (blnContourNumber && lngContourElements > 1) name += ContourSuffix();
     if (blnInnerRing) name = QStringLiteral("внутренний контур ") + name;
     ring->Name = name;
     if (Is(fRealty)) {
@@ -89,15 +91,29 @@ void tavSaxContentHandler::CompleteRing() {
     }
 }
 
+QString tavSaxContentHandler::ContourSuffix() const { return u'(' + QString::number(lngContourNumber) + u')'; }
+
 void tavSaxContentHandler::StartContour() {
     collRings.RemoveAll();
     objOuter.reset();
+    // The second contour element makes the record one of several contours: the first one's
+    // contours, read before that was known, take their number now (the number read in the first
+    // element, the second's own following later in its element).
+    if (++lngContourElements != 2 || !blnContourNumber) return;
+    const QString suffix = ContourSuffix();
+    for (const SaxPolygonPtr& outer : collContours) {
+        outer->Name += suffix;
+        outer->ChKN = outer->Name;
+        if (outer->VnutrKonturs)
+            for (const SaxPolygonPtr& inner : *outer->VnutrKonturs) inner->Name += suffix;
+    }
 }
 
 void tavSaxContentHandler::StartContours() {
     blnObjectFailed = false;
     blnContourNumber = false;
     lngContourNumber = 0;
+    lngContourElements = 0;
     collContours.RemoveAll();
     objOuter.reset();
 }
@@ -109,6 +125,7 @@ void tavSaxContentHandler::StartBlockContour() {
     objOuter.reset();
     blnContourNumber = false;
     lngContourNumber = 0;
+    lngContourElements = 0;
 }
 
 void tavSaxContentHandler::CompleteContour() {

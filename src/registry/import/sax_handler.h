@@ -159,6 +159,8 @@ private:
     void CompleteRing();
     bool IsRingVisible();
     void StartContour();
+    // "(" + the contour number + ")", the mark of one contour of several.
+    QString ContourSuffix() const;
     void CompleteContour();
     void StartContours();
     void StartBlockContour();
@@ -233,6 +235,8 @@ private:
     bool blnInnerRing = false;
     bool blnContourNumber = false;
     qint32 lngContourNumber = 0;
+    // The contour elements of the "contours" element being read so far.
+    qint32 lngContourElements = 0;
     SaxPolygons collContours;
     // The outer contours the record being read has delivered already: an address the record
     // gives after its contours is theirs too, as the document reader reads the whole record.

@@ -764,6 +764,7 @@ void frmSosedi::FieldChanged(const QString& name) {
     const SmegnikPtr n = state_.CurrentSmegnik();
     if (!n) return;
     const auto text = [&](QLineEdit* t) { return t->text(); };
+    const QString listText = n->NameToList();
     if (name == QStringLiteral("txtName")) {
         n->Name = text(txtName).isEmpty() ? QStringLiteral("-") : text(txtName);
     } else if (name == QStringLiteral("txtKN")) {
@@ -788,8 +789,10 @@ void frmSosedi::FieldChanged(const QString& name) {
         else if (name == QStringLiteral("cboIzvSposob")) n->IzvSposob = v;
         else if (name == QStringLiteral("cboEmail")) n->Email = v;
     }
-    if (name == QStringLiteral("txtName") || name == QStringLiteral("txtKN"))
+    if (name == QStringLiteral("txtName") || name == QStringLiteral("txtKN")) {
         if (QListWidgetItem* item = lstSmeg->item(state_.ListIndex())) item->setText(n->NameToList());
+        state_.NeighbourRenamed(listText, n->NameToList());
+    }
     state_.UndoCommit(name);
     if (name == QStringLiteral("cboEmail")) Servis::MarkEmailText(*cboEmail->lineEdit());
 }
@@ -1011,6 +1014,11 @@ void frmSosedi::cmdOK_Click() {
         if (archive && !tavXML::SaveSettingXML(kSmegSection, QStringLiteral("Smegniki"), *archive)) return;
 
         Servis::project().collSmegniki = neighbours;
+        // The other contours' rows follow the neighbours renamed here, as this contour's did.
+        if (!state_.Renamings().isEmpty())
+            for (const auto& c : Servis::project().collPolygons)
+                if (c && c != PolUch && !c->SmegnikiClip.isEmpty())
+                    c->SmegnikiClip = SmegnikRows::Rename(QString(c->SmegnikiClip), state_.Renamings());
         if (PolUch) {
             PolUch->SmegnikiClip = table;
             PolUch->IzvDateSobr = sobr;

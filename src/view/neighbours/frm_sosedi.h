@@ -11,7 +11,9 @@
 //
 // OK builds every value first, then writes the archive (the one write that can fail; a failure
 // leaves the dialog open and the project as it was), then hands the neighbours, the table and the
-// meeting data to the project together. An archive that could not be read at opening is told
+// meeting data to the project together. A neighbour's list text is the key by which the contours'
+// tables name it: a neighbour renamed here takes its rows along, in this table at once and in the
+// other contours' tables at OK. An archive that could not be read at opening is told
 // once and written back only when it was changed.
 
 #include <QDialog>

@@ -89,6 +89,7 @@ void SosediState::ResetRows() {
 
 void SosediState::LoadProject(const SmegnikList& project) {
     collSmegProject.Clear();
+    renamings_.clear();
     const bool arj = blnArj_;
     blnArj_ = false;
     ResetRows();
@@ -309,6 +310,22 @@ QString SosediState::FindTableText() {
 void SosediState::ApplyFind(const QList<qint32>& numbers) {
     for (qint32 n : numbers) Select(n - 1);
     view_->ListChanged();
+}
+
+// ---- renamed neighbours ----------------------------------------------------------------------------
+
+void SosediState::NeighbourRenamed(const QString& from, const QString& to) {
+    if (blnArj_ || from == to) return;
+    SmegnikRows::Renaming r{from, to, false};
+    for (const SmegnikPtr& s : collSmegProject)
+        if (s && s->NameToList() == from) r.keepFrom = true;
+    renamings_.append(r);
+    const QString table = view_->GridText();
+    const QString renamed = SmegnikRows::Rename(table, r);
+    if (renamed == table) return;
+    view_->SetGridText(renamed);
+    // The table's next undo step starts from the rows as they are now.
+    strGridClip = view_->GridText();
 }
 
 // ---- undo and redo ----------------------------------------------------------------------------------

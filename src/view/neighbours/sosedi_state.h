@@ -22,6 +22,7 @@
 
 #include "common/collection.h"
 #include "model/neighbours/smegnik.h"
+#include "model/neighbours/smegnik_rows.h"
 
 class tavUndo;
 
@@ -136,6 +137,14 @@ public:
     // Selects the rows numbered (from 1) by the finder.
     void ApplyFind(const QList<qint32>& numbers);
 
+    // ---- renamed neighbours -----------------------------------------------------------------------
+    // A neighbour of the project list went from the list text `from` to `to` (its name or number
+    // was edited, or such an edit undone): the table's rows that name it follow it, and the
+    // renaming is kept for the other contours' tables, which the editor's OK brings along.
+    void NeighbourRenamed(const QString& from, const QString& to);
+    // The renamings of the project's neighbours since loading, in order.
+    const QList<SmegnikRows::Renaming>& Renamings() const { return renamings_; }
+
     // ---- the meeting data --------------------------------------------------------------------------
     // The meeting data as the clipboard takes it: "TAV_CB_IZV", the meeting date, the time, the
     // objection start and end (dates "dd.MM.yyyy", no date as "0:00:00"), the place and the
@@ -196,6 +205,7 @@ private:
     bool blnArj_ = false;
     QList<bool> selected_;
     int listIndex_ = -1;
+    QList<SmegnikRows::Renaming> renamings_;
     bool arjReadOk_ = true;
     QString arjLoadedText_;
 };

@@ -78,12 +78,20 @@ QString ProjectSwitchLine(const QString& list, int n, bool on) {
 }
 
 
-// The rows of the initial-point grid that name a point: the grid's blank row (which shows the
-// default class) is no point and must not come back as one.
-QString ProjectNamedRows(const QString& clip) {
+// The rows of the initial-point grid that hold a point: the grid's blank row (nothing but the
+// default class) is no point and must not come back as one; a row without a name but with its
+// type, coordinates or states typed is the engineer's and is kept.
+QString ProjectPointRows(const QString& clip, const QString& defaultClass) {
     QStringList rows;
-    for (const QString& row : clip.split(u'\r'))
-        if (!row.section(u'\t', 0, 0).trimmed().isEmpty()) rows.append(row);
+    for (const QString& row : clip.split(u'\r')) {
+        const QStringList cells = row.split(u'\t');
+        bool typed = false;
+        for (qsizetype c = 0; c < cells.size() && !typed; ++c) {
+            const QString cell = cells[c].trimmed();
+            typed = !cell.isEmpty() && !(c == 2 && cell == defaultClass.trimmed());
+        }
+        if (typed) rows.append(row);
+    }
     return rows.join(u'\r');
 }
 
@@ -528,7 +536,7 @@ void frmProject::cmdPrinat_Click() {
         p.strDocumentMapPlan = strDocumentMapPlanServis;
         p.objLandUse = objLandUseServis ? objLandUseServis->Clone() : std::make_shared<tavLandUse>();
         if (!p.objIshPunkty) p.objIshPunkty = std::make_shared<tavIshPunkty>();
-        p.objIshPunkty->ClipFromFG(ProjectNamedRows(tavFGish->Clip2()));
+        p.objIshPunkty->ClipFromFG(ProjectPointRows(tavFGish->Clip2(), Servis::settings().strKlassSeti));
         p.dateGeodesicBase = txtDateGeodesicBase->TextDate();
         p.strNameDogovor = cboNameDogovor->currentText();
         p.strNomerDogovor = txtNomerDogovor->text();

@@ -124,8 +124,12 @@ void frmProject::cmdUpdateVidRabot_Click(bool remember) {
 void frmProject::cmdUpdateVidRabotTP_Click() {
     Servis::RunCommand([&] {
         RememberUndoValue(txtVidRabotTP);
+        qsizetype objects = 0;
         const QString text =
-            Servis::VidRabotTPText(cboTP->currentIndex(), cboCodeTypeTP->currentIndex(), BoxText(txtAdres));
+            Servis::VidRabotTPText(cboTP->currentIndex(), cboCodeTypeTP->currentIndex(), BoxText(txtAdres), &objects);
+        // With no object to describe yet the sentence has nothing to say: what the engineer typed
+        // stays.
+        if (objects <= 0) return;
         ProjectTextsShow(txtVidRabotTP, text);
     });
 }

@@ -160,14 +160,32 @@ TEST(GridRemove, TheHostMayNameAnotherRowAndMayRefuse) {
     EXPECT_TRUE(log.events.isEmpty());
 }
 
-TEST(GridRemove, LeavingARowWhoseFirstCellIsBlankDropsItUnlessDeletingIsOff) {
-    tavGrid g;
-    g.Clip(QStringLiteral("a\tx\r \ty\rc\tz"));
-    g.Row(2);
-    g.Row(3);
-    EXPECT_EQ(g.Clip2(), QStringLiteral("a\tx\rc\tz"));
+// A row left with nothing typed in it goes: a blank first cell and, in the other cells, blanks or
+// what a new row is given (the column's default, a check cell). A row without its first cell but
+// with a value typed elsewhere is the user's and stays.
+TEST(GridRemove, LeavingARowWithNothingTypedDropsItUnlessDeletingIsOff) {
+    struct Case {
+        const char* what;
+        QString row;
+        bool dropped;
+    } cases[] = {
+        {"blanks", QStringLiteral(" \t \tq"), true},
+        {"the column's default", QStringLiteral("\t3\tю"), true},
+        {"a value typed past the first cell", QStringLiteral(" \ty\tq"), false},
+        {"a value other than the default", QStringLiteral("\t4\tq"), false},
+    };
+    for (const Case& c : cases) {
+        tavGrid g;
+        g.Clip(QStringLiteral("a\tx\tq\r") + c.row + QStringLiteral("\rc\tz\tq"));
+        g.FormatColumn(2, 0, QStringLiteral("3"));
+        g.FormatColumn(3, 4);
+        g.Row(2);
+        g.Row(3);
+        EXPECT_EQ(g.Rows(), c.dropped ? 3 : 4) << c.what;
+    }
 
-    g.Clip(QStringLiteral("a\tx\r\ty\rc\tz"));
+    tavGrid g;
+    g.Clip(QStringLiteral("a\tx\r\t\rc\tz"));
     g.NoDelete(true);
     g.Row(2);
     g.Row(3);

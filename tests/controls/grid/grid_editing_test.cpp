@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <string>
@@ -171,7 +173,7 @@ TEST_F(GridEditing, EnterFindsTheNextShownRowOfALongGrid) {
 
 TEST_F(GridEditing, NoNewRowNextToAnEmptyRowOrInAFixedTable) {
     tavGrid g;
-    g.Clip(QStringLiteral("\ty"));
+    g.Clip(QStringLiteral("\t"));
     QTest::keyClick(g.fg(), Qt::Key_Insert);
     QTest::keyClick(g.fg(), Qt::Key_Return);
     QTest::keyClick(g.fg(), Qt::Key_Return);
@@ -217,6 +219,68 @@ TEST_F(GridEditing, DeleteKeyRemovesTheSelectedRows) {
     QTest::keyClick(g.fg(), Qt::Key_Delete);
     EXPECT_EQ(g.Clip2(), QStringLiteral("1\r3"));
     EXPECT_EQ(log.events, (QStringList{"BeforeChange", "BeforeRemoveItem(2)", "LostFocusMy"}));
+}
+
+// The question a host asks: the host reads the grid's text meanwhile, as a host does whose grid
+// loses the focus to the question box.
+class QuestionReadingTheGrid : public testing_support::ScriptedUi {
+public:
+    explicit QuestionReadingTheGrid(GridControl& grid) : grid_(grid) {}
+    int messageBox(const QString& text, int buttons, const QString& title) override {
+        grid_.Clip2();
+        return ScriptedUi::messageBox(text, buttons, title);
+    }
+
+private:
+    GridControl& grid_;
+};
+
+// Whatever selects rows 2 to 4 (a drag of the mouse, a click and a shift-click, shift and the
+// arrow keys), Delete removes the three rows the grid shows selected when it asks, also when the
+// grid's text is read while the question is on the screen.
+TEST_F(GridEditing, DeleteRemovesEveryRowShownSelected) {
+    enum Gesture { Drag, ShiftClick, ShiftArrows };
+    for (const Gesture gesture : {Drag, ShiftClick, ShiftArrows}) {
+        SCOPED_TRACE(gesture);
+        tavGrid g;
+        g.Clip(QStringLiteral("1\r2\r3\r4\r5"));
+        g.IsConfirm(true);
+        auto question = std::make_unique<QuestionReadingTheGrid>(g);
+        question->ExpectMessage(QStringLiteral("Удалить выбранные строки?"), platform::vbYes);
+        std::unique_ptr<platform::Ui> previous = platform::setUi(std::move(question));
+        g.resize(300, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        QWidget* view = g.fg()->viewport();
+        const auto at = [&](int row) { return g.fg()->visualRect(g.model()->indexOf(row, 1)).center(); };
+        switch (gesture) {
+            case Drag: {
+                QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(2));
+                for (int row : {3, 4}) {
+                    QMouseEvent move(QEvent::MouseMove, at(row), view->mapToGlobal(at(row)), Qt::NoButton, Qt::LeftButton,
+                                     Qt::NoModifier);
+                    QApplication::sendEvent(view, &move);
+                }
+                QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(4));
+                break;
+            }
+            case ShiftClick:
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(2));
+                QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, at(4));
+                break;
+            case ShiftArrows:
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at(2));
+                QTest::keyClick(g.fg(), Qt::Key_Down, Qt::ShiftModifier);
+                QTest::keyClick(g.fg(), Qt::Key_Down, Qt::ShiftModifier);
+                break;
+        }
+        QSet<int> shown;
+        for (const QModelIndex& i : g.fg()->selectionModel()->selectedIndexes()) shown << i.row();
+        ASSERT_EQ(shown.size(), 3);
+        QTest::keyClick(g.fg(), Qt::Key_Delete);
+        platform::setUi(std::move(previous));
+        EXPECT_EQ(g.Clip2(), QStringLiteral("1\r5"));
+    }
 }
 
 TEST_F(GridEditing, ACheckCellTurnsOverEverySelectedRow) {
@@ -305,3 +369,4 @@ TEST_F(GridEditing, CboList2PicksFillTheNextTwoCells) {
 }
 
 }  // namespace
+

@@ -7,6 +7,7 @@
 #include "model/documents/doc_selectors.h"
 #include "model/polygon/polygon.h"
 #include "model/neighbours/smegnik.h"
+#include "model/neighbours/smegnik_rows.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ TEST(NeighbourRecord, NewRecordSavesItsThirtyOneLinesAndClonesEqual) {
                                   "96", "",    "103", "",  "104",      "",        "97",  "",   "98", "",   "99",
                                   "0:00:00", "100", "0", "101", "0",  "102", "0", "903", ""};
     EXPECT_EQ(Lines(s.SaveString()), expected);
-    // A neighbour without a name is listed by its number alone; older files listed it as "-. ".
-    EXPECT_EQ(s.NameToList(), QStringLiteral("50:30:00"));
-    EXPECT_EQ(s.OldNameToList(), QStringLiteral("-. 50:30:00"));
+    EXPECT_EQ(s.NameToList(), QStringLiteral("-. 50:30:00"));
 
     const auto copy = s.Clone();
     EXPECT_EQ(copy->SaveString(), s.SaveString());
@@ -238,4 +237,36 @@ TEST(NeighbourRecord, StretchTextsRightsAndCustomers) {
     EXPECT_TRUE(n->Udost.isEmpty());
     EXPECT_EQ(n->Name, org.StringToList(false));
     EXPECT_EQ(n->KN, QStringLiteral("50:30:00"));
+}
+
+// The neighbours table's rows follow a neighbour whose list text changed; with another neighbour
+// still going by the old text, each of its rows gets a copy for the renamed one. Rows never repeat.
+TEST(NeighbourRows, RowsFollowARenamedNeighbour) {
+    const QString a = QStringLiteral("-. 50:01:0010101:7"), b = QStringLiteral("Иванов. 50:01:0010101:7");
+    const QString table = QStringLiteral("1\t2\t") + a + QStringLiteral("\r2\t3\tПетров. 50:01:0010101:8\r3\t4\t") + a;
+    struct Case {
+        const char* what;
+        QString table;
+        SmegnikRows::Renaming renaming;
+        QString expected;
+    } cases[] = {
+        {"every row of the old text", table, {a, b, false},
+         QStringLiteral("1\t2\t") + b + QStringLiteral("\r2\t3\tПетров. 50:01:0010101:8\r3\t4\t") + b},
+        {"a co-owner keeps the old text", table, {a, b, true},
+         QStringLiteral("1\t2\t") + a + QStringLiteral("\r1\t2\t") + b +
+             QStringLiteral("\r2\t3\tПетров. 50:01:0010101:8\r3\t4\t") + a + QStringLiteral("\r3\t4\t") + b},
+        {"a row the table holds already", QStringLiteral("1\t2\t") + a + QStringLiteral("\r1\t2\t") + b, {a, b, false},
+         QStringLiteral("1\t2\t") + b},
+        {"only the third cell, whole", QStringLiteral("1\t") + a + QStringLiteral("\t") + a + QStringLiteral(" дом\r1\t2"),
+         {a, b, false}, QStringLiteral("1\t") + a + QStringLiteral("\t") + a + QStringLiteral(" дом\r1\t2")},
+        {"cells past the third stay", QStringLiteral("1\t2\t") + a + QStringLiteral("\tx"), {a, b, false},
+         QStringLiteral("1\t2\t") + b + QStringLiteral("\tx")},
+        {"an empty table", QString(), {a, b, false}, QString()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SmegnikRows::Rename(c.table, c.renaming), c.expected) << c.what;
+    // Renamings in order: a text typed key by key, then taken back.
+    const QList<SmegnikRows::Renaming> typed{{a, QStringLiteral("И. 50:01:0010101:7"), false},
+                                             {QStringLiteral("И. 50:01:0010101:7"), b, false}};
+    EXPECT_EQ(SmegnikRows::Rename(table, typed), cases[0].expected);
+    EXPECT_EQ(SmegnikRows::Rename(cases[0].expected, SmegnikRows::Renaming{b, a, false}), table);
 }

@@ -79,7 +79,7 @@ TEST_F(SmegSearchFixture, StretchOnARegisteredParcelNamesItsNeighbours) {
 
     // No neighbour of that number: one row and a new neighbour with the parcel's address.
     SmegSearch::Result r = SmegSearch::AutoFindSmeg(*parcel, project, QString(), {});
-    EXPECT_EQ(r.table, "3\t7\t" + kKN);
+    EXPECT_EQ(r.table, "3\t7\t-. " + kKN);
     ASSERT_EQ(r.added.Count(), 1);
     EXPECT_EQ(r.added(1)->Name, "-");
     EXPECT_EQ(r.added(1)->KN, kKN);
@@ -102,6 +102,21 @@ TEST_F(SmegSearchFixture, StretchOnARegisteredParcelNamesItsNeighbours) {
 
     // The points' own neighbour lists are left as they were.
     for (const auto& t : *parcel->objTochki) EXPECT_EQ(t->Smeg->Count(), 0);
+}
+
+// A second search over a table whose row names a neighbour no longer in the list (renamed before
+// its rows followed it) puts the neighbour's row in that row's place instead of beside it; another
+// neighbour's row on the stretch, and a stretch not found again, stay as they were.
+TEST_F(SmegSearchFixture, ARowWhoseNeighbourIsGoneIsReplacedWhereItStood) {
+    const SmegnikList list{Neighbour(QStringLiteral("Иванов И.И."), kKN),
+                           Neighbour(QStringLiteral("Другой"), QStringLiteral("50:20:0010101:8"))};
+    const QString other = QStringLiteral("3\t7\tДругой. 50:20:0010101:8");
+    const QString gone = QStringLiteral("7\t8\tУшедший. 50:20:0010101:9");
+    const QString table = QStringList{QStringLiteral("1\t2\tДругой. 50:20:0010101:8"), "3\t7\t-. " + kKN, other, gone}.join(u'\r');
+    const SmegSearch::Result r = SmegSearch::AutoFindSmeg(*parcel, Project({parcel, above}), table, list);
+    EXPECT_EQ(r.table, QStringList({QStringLiteral("1\t2\tДругой. 50:20:0010101:8"), "3\t7\tИванов И.И.. " + kKN, other, gone})
+                           .join(u'\r'));
+    EXPECT_EQ(r.added.Count(), 0);
 }
 
 TEST_F(SmegSearchFixture, OnlyRegisteredParcelsAreNeighbours) {
@@ -133,17 +148,17 @@ TEST_F(SmegSearchFixture, StretchesThroughPointOneAndWholeBoundaries) {
                                {{0, 0}, {10, 0}, {20, 0}, {20, 20}, {-20, 20}, {-20, 0}, {-10, 0}, {-5, 0}});
     const auto below = SmegContour(kKN, 20, {{-20, 0}, {20, 0}, {20, -30}, {-20, -30}});
     SmegSearch::Result r = SmegSearch::AutoFindSmeg(*p, Project({p, below}), QString(), {});
-    EXPECT_EQ(r.table, "6\t3\t" + kKN);
+    EXPECT_EQ(r.table, "6\t3\t-. " + kKN);
 
     // A contour every point of which lies on the neighbour's boundary: one row for the whole.
     const auto strip = SmegContour(QStringLiteral(":ЗУ1"), 0, {{-20, 0}, {0, 0}, {20, 0}, {0, 0}});
     r = SmegSearch::AutoFindSmeg(*strip, Project({strip, below}), QString(), {});
-    EXPECT_EQ(r.table, "1\t1\t" + kKN);
+    EXPECT_EQ(r.table, "1\t1\t-. " + kKN);
 
     // An equal contour: one row from point 1 to point 1.
     const auto same = SmegContour(kKN, 20, ParcelXY());
     r = SmegSearch::AutoFindSmeg(*parcel, Project({parcel, same}), QString(), {});
-    EXPECT_EQ(r.table, "1\t1\t" + kKN);
+    EXPECT_EQ(r.table, "1\t1\t-. " + kKN);
 }
 
 // The neighbour's corner at the parcel's point 5 (its own point 6) a few millimetres off, within
@@ -166,7 +181,7 @@ TEST_F(SmegSearchFixture, ACornerOffByMillimetresKeepsTheStretchWhole) {
         xy[5].second += c.dy;
         const auto neighbour = SmegContour(kKN, 20, xy);
         const SmegSearch::Result r = SmegSearch::AutoFindSmeg(*parcel, Project({parcel, neighbour}), QString(), {});
-        EXPECT_EQ(r.table, "3\t7\t" + kKN) << c.what;
+        EXPECT_EQ(r.table, "3\t7\t-. " + kKN) << c.what;
     }
 }
 
@@ -176,7 +191,7 @@ TEST_F(SmegSearchFixture, InnerContoursInTheDocumentAreSearched) {
     AddSmegInner(*outer, hole);
     const auto island = SmegContour(kKN, 20, {{40, 40}, {40, 60}, {60, 60}, {60, 40}});
     SmegSearch::Result r = SmegSearch::AutoFindSmeg(*outer, Project({outer, island}), QString(), {});
-    EXPECT_EQ(r.table, "1\t1\t" + kKN);
+    EXPECT_EQ(r.table, "1\t1\t-. " + kKN);
     hole->ToDoc = false;
     r = SmegSearch::AutoFindSmeg(*outer, Project({outer, island}), QString(), {});
     EXPECT_EQ(r.table, "");

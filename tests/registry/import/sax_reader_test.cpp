@@ -944,6 +944,40 @@ TEST(SaxReader, BothReadersFillEveryFieldOfEveryContourAlike) {
     }
 }
 
+// A parcel of one contour is named by its number alone and one of several contours by its number
+// and the contour's, whichever reader reads the plan: the labels of the printed schemes and the
+// neighbours' designations come from these names.
+TEST(SaxReader, BothReadersNumberAContourOnlyAsOneOfSeveral) {
+    const auto pp = [](int n) { return QStringLiteral("<number_pp>%1</number_pp>").arg(n); };
+    const QByteArray plan = Plan(
+        QStringLiteral("<land_records>") +
+        Record(QStringLiteral("land_record"), QStringLiteral("69:10:0000009:21"),
+               Contours({Contour({Ring(Rect(kX, kY, 10, 10))}, pp(1))})) +
+        Record(QStringLiteral("land_record"), QStringLiteral("69:10:0000009:22"),
+               Contours({Contour({Ring(Rect(kX + 50, kY, 10, 10)), Ring(Rect(kX + 51, kY + 1, 2, 2))}, pp(1)),
+                         Contour({Ring(Rect(kX + 100, kY, 10, 10))}, pp(2))})) +
+        QStringLiteral("</land_records>"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(plan);
+    file.close();
+    for (const char* sax : {"0", "1"}) {
+        SCOPED_TRACE(sax);
+        SaxProject project;
+        SaxOption("ImportXMLsax", sax);
+        ImportThroughDispatcher(path);
+        QStringList names = Names();
+        names.sort();
+        EXPECT_EQ(names, QStringList({QStringLiteral("69:10:0000009:21"), QStringLiteral("69:10:0000009:22(1)"),
+                                      QStringLiteral("69:10:0000009:22(2)"),
+                                      QStringLiteral("внутренний контур 69:10:0000009:22(1)")}));
+        ASSERT_TRUE(Find(QStringLiteral("69:10:0000009:21")));
+        EXPECT_EQ(Find(QStringLiteral("69:10:0000009:21"))->ChKN, QStringLiteral("69:10:0000009:21"));
+    }
+}
+
 // ---- The parse on a thread of its own, and on the calling thread alone
 
 namespace {

@@ -443,6 +443,45 @@ TEST_F(SosediWindow, TypingIsOneStepThatUndoAndRedoTakeBackAndPutBack) {
     });
 }
 
+// The table names a neighbour by its list text: a neighbour renamed in the fields takes its rows
+// along, key by key, back with undo; a co-owner still going by the old text keeps its rows and the
+// renamed one gets a copy of each. OK brings the other contours' rows along too.
+TEST_F(SosediWindow, ARenamedNeighbourTakesItsRowsAlong) {
+    auto& list = Servis::project().collSmegniki;
+    list.Add(FrmNeighbour(QStringLiteral("-"), QStringLiteral("50:01:3")));
+    list.Add(FrmNeighbour(QStringLiteral("-"), QStringLiteral("50:01:3")));
+    pol->SmegnikiClip = QStringLiteral("н1\tн2\t-. 50:01:3\rн2\tн3\tИванов. 50:01:1");
+    auto other = std::make_shared<tavPolygon>();
+    other->TipPod = 5;
+    other->SmegnikiClip = QStringLiteral("1\t2\tИванов. 50:01:1\r2\t3\t-. 50:01:3\r3\t4\tПетров. 50:01:2");
+    Servis::project().collPolygons = {pol, other};
+    Open([&](frmSosedi& f) {
+        SelectRow(f, 0);
+        f.Field_GotFocus(QStringLiteral("txtName"));
+        for (const char* c : {" ", "И", "."}) f.txtName->insert(QString::fromUtf8(c));
+        EXPECT_EQ(f.tavFG->Clip2(), "н1\tн2\t-. 50:01:3\rн2\tн3\tИванов И.. 50:01:1");
+        f.cmdUndo->click();
+        EXPECT_EQ(f.tavFG->Clip2(), "н1\tн2\t-. 50:01:3\rн2\tн3\tИванов. 50:01:1");
+        f.cmdRedo->click();
+        EXPECT_EQ(f.tavFG->Clip2(), "н1\tн2\t-. 50:01:3\rн2\tн3\tИванов И.. 50:01:1");
+        SelectRow(f, 2);
+        f.Field_GotFocus(QStringLiteral("txtName"));
+        f.txtName->setText(QStringLiteral("Сидоров"));
+        EXPECT_EQ(f.tavFG->Clip2(), "н1\tн2\t-. 50:01:3\rн1\tн2\tСидоров. 50:01:3\rн2\tн3\tИванов И.. 50:01:1");
+        // A table edit after the renaming is taken back to the renamed rows, not to stale ones.
+        f.tavFG_GotFocus();
+        f.state().TableBeforeChange();
+        f.tavFG->TextMatrix(3, 1, QStringLiteral("н4"));
+        f.tavFG_LostFocus();
+        f.cmdUndo->click();
+        EXPECT_EQ(f.tavFG->Clip2(), "н1\tн2\t-. 50:01:3\rн1\tн2\tСидоров. 50:01:3\rн2\tн3\tИванов И.. 50:01:1");
+        f.cmdOK->click();
+    });
+    EXPECT_EQ(pol->SmegnikiClip, "н1\tн2\t-. 50:01:3\rн1\tн2\tСидоров. 50:01:3\rн2\tн3\tИванов И.. 50:01:1");
+    EXPECT_EQ(other->SmegnikiClip,
+              "1\t2\tИванов И.. 50:01:1\r2\t3\t-. 50:01:3\r2\t3\tСидоров. 50:01:3\r3\t4\tПетров. 50:01:2");
+}
+
 TEST_F(SosediWindow, UndoingTheMeetingDateRestoresTheObjectionPeriodAsItWas) {
     pol->IzvDateSobr = QDate(2024, 1, 15);
     pol->IzvVozrS = QDate(2023, 12, 20);
@@ -662,19 +701,19 @@ TEST_F(SosediWindow, TheAutomaticSearchFillsTheTableAndTheList) {
         EXPECT_TRUE(f.cmdAutoFind->isEnabled());
         f.cmdAutoFind->click();
         EXPECT_EQ(f.state().collUndo.Count(), 0);
-        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
         ASSERT_EQ(f.lstSmeg->count(), 3);
-        EXPECT_EQ(f.lstSmeg->item(2)->text(), "50:01:0010101:7");  // no name yet: the number alone
+        EXPECT_EQ(f.lstSmeg->item(2)->text(), "-. 50:01:0010101:7");
         f.cmdAutoFind->click();
         EXPECT_EQ(f.lstSmeg->count(), 3);
-        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+        EXPECT_EQ(f.tavFG->Clip2(), "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
         f.chkArj->click();
         EXPECT_FALSE(f.cmdAutoFind->isVisible());
         f.chkArj->click();
         f.cmdOK->click();
     });
     ASSERT_EQ(Servis::project().collSmegniki.Count(), 3);
-    EXPECT_EQ(pol->SmegnikiClip, "3\t4\t50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
+    EXPECT_EQ(pol->SmegnikiClip, "3\t4\t-. 50:01:0010101:7\r4\t5\tИванов. 50:01:0010101:1");
 }
 
 TEST_F(SosediWindow, NoticesReadTheOpenEditor) {

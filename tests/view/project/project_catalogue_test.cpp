@@ -75,6 +75,38 @@ TEST(ProjectCatalogue, AutomaticChoiceIsOneStepAndABadCoordinateChangesNothing) 
     });
 }
 
+// A row whose name is not typed yet but whose type, coordinates and states are stays when another
+// row is edited, and OK keeps it as an initial point; the grid's blank row (nothing but the
+// default class) is dropped as before.
+TEST(ProjectCatalogue, ARowWithoutANameKeepsWhatWasTyped) {
+    auto& p = Servis::project();
+    p.objIshPunkty = std::make_shared<tavIshPunkty>();
+    p.objIshPunkty->ClipFromFG(S("A\tГГС\t3\t1\t1\t\t\t"));
+    ProjectMain main;
+    const int shown = OpenProjectDialog([](frmProject& f) {
+        tavGrid& g = *f.tavFGish;
+        const QString klass = g.TextMatrix(1, 3);
+        g.Clip(S("A\tГГС\t3\t1\t1\t\t\t\r\tОМС\t") + klass + S("\t5\t6\tсохранился\t\tутрачен\r\t\t") + klass + S("\t\t\t\t\t"));
+        // The user goes to the unnamed row, then on to the first row and edits it.
+        for (int row : {2, 1}) g.fg()->setCurrentIndex(g.model()->indexOf(row, 2));
+        g.TextMatrix(1, 2, S("ГГС2"));
+        EXPECT_EQ(g.Rows(), 4) << g.Clip2().toStdString();
+        EXPECT_EQ(g.TextMatrix(2, 2), S("ОМС"));
+        // The blank row is still the blank row: leaving it drops it.
+        g.fg()->setCurrentIndex(g.model()->indexOf(3, 2));
+        g.fg()->setCurrentIndex(g.model()->indexOf(1, 2));
+        EXPECT_EQ(g.Rows(), 3) << g.Clip2().toStdString();
+        f.cmdPrinat_Click();
+    });
+    EXPECT_EQ(shown, QDialog::Accepted);
+    ASSERT_EQ(p.objIshPunkty->collIshPunkty.Count(), 2);
+    const auto& unnamed = p.objIshPunkty->collIshPunkty(2);
+    EXPECT_EQ(unnamed->Name(), QString());
+    EXPECT_EQ(unnamed->Tip, S("ОМС"));
+    EXPECT_DOUBLE_EQ(unnamed->X(), 5);
+    EXPECT_DOUBLE_EQ(unnamed->Y(), 6);
+}
+
 TEST(ProjectCatalogue, StateMenuOnlyInTheStateColumnsFillsTheSelectedRows) {
     auto& p = Servis::project();
     p.objIshPunkty = std::make_shared<tavIshPunkty>();

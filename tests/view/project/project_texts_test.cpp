@@ -117,6 +117,22 @@ TEST(ProjectTexts, TechnicalPlanNamesTheKindTheDialogShows) {
     EXPECT_EQ(shown, QDialog::Rejected);
 }
 
+// With no object to describe yet (no contour, no premises), «Обновить» and a new object kind keep
+// the sentence the engineer typed.
+TEST(ProjectTexts, TechnicalPlanKeepsATypedSentenceWhileNoObjectExists) {
+    TextsPr().bytProjectType = 1;
+    TextsPr().bytTipTP = 0;
+    TextsPr().bytCodeTypeTP = 0;
+    TextsPr().strVidRabot = S("созданием здания на участке 50:20:0010101:15");
+    OpenProjectDialog([](frmProject& f) {
+        f.cmdUpdateVidRabotTP->click();
+        EXPECT_EQ(f.txtVidRabotTP->toPlainText(), S("созданием здания на участке 50:20:0010101:15"));
+        f.cboTP->setCurrentIndex(1);
+        EXPECT_EQ(f.txtVidRabotTP->toPlainText(), S("созданием здания на участке 50:20:0010101:15"));
+        f.cmdClose_Click();
+    });
+}
+
 TEST(ProjectTexts, ConclusionSectionsAndLengthMark) {
     TextsPr().bytProjectType = 4;
     frmProject::bytPZMem() = 0;
