@@ -7,12 +7,15 @@
 //
 // Both the detection of a file's kind (which parses it) and its reading show their progress with
 // "Стоп" (XmlReadProgress). A read stopped there ends the command: the project, its modified flag
-// and the undo stacks are put back as they stood before the batch's first registry file.
+// and the undo stacks are put back as they stood before the batch's first registry file. So does a
+// read that runs out of memory, before the command says so once.
 
 #include <QFileInfo>
+#include <functional>
 
 #include "app/tav2.h"
 #include "app/xml_read_progress.h"
+#include "common/current_error.h"
 #include "common/project_state.h"
 #include "common/settings_globals.h"
 #include "exchange/import_command.h"
@@ -56,13 +59,29 @@ struct KeptProject {
     }
 };
 
-// What a read that the user stopped answers.
-Exchange::XmlFileOutcome StoppedRead(Exchange::XmlBatch& batch) {
+void TakeBack(Exchange::XmlBatch& batch) {
     if (batch.takeBack) batch.takeBack();
     batch.takeBack = nullptr;
+}
+
+// What a read that the user stopped answers.
+Exchange::XmlFileOutcome StoppedRead(Exchange::XmlBatch& batch) {
+    TakeBack(batch);
     Exchange::XmlFileOutcome outcome;
     outcome.stopped = true;
     return outcome;
+}
+
+// Runs a read with its progress and "Стоп" (true: stopped). Memory run out in it takes the batch's
+// registry files back before the error goes on to the command, which reports it.
+bool RunRead(MapView::MapPole& pole, Exchange::XmlBatch& batch, const std::function<void()>& read) {
+    constexpr int kOutOfMemory = 7;
+    try {
+        return XmlReadProgress::Run(pole, read);
+    } catch (...) {
+        if (Servis::CurrentError().number() == kOutOfMemory) TakeBack(batch);
+        throw;
+    }
 }
 
 // What a registry reader adds to the project or puts in place of what was there: the contours and
@@ -93,7 +112,7 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     bool loaded = false;
     tavXML::XMLKind found;
     const qint64 size = QFileInfo(path).size();
-    if (XmlReadProgress::Run(*pole, [&] {
+    if (RunRead(*pole, batch, [&] {
             XmlReadProgress::Step(0, size);
             found = tavXML::GetXMLKind(path, dom, &loaded);
             XmlReadProgress::Step(size, size);
@@ -148,7 +167,7 @@ Exchange::XmlFileOutcome TAV2::ImportXMLFile(const QString& path, Exchange::XmlB
     const QString name = QFileInfo(path).fileName();
     const XmlImportMark before = XmlImportMark::Of(Servis::project());
     tavXML::ImportResult r;
-    if (XmlReadProgress::Run(*pole, [&] { r = tavXML::ImportRegistryXML(dom, loaded, found, path, false); }))
+    if (RunRead(*pole, batch, [&] { r = tavXML::ImportRegistryXML(dom, loaded, found, path, false); }))
         return StoppedRead(batch);
     outcome.taken = r.read && !(XmlImportMark::Of(Servis::project()) == before);
     if (!r.read) {

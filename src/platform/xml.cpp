@@ -16,6 +16,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
@@ -35,9 +36,24 @@ namespace platform {
 namespace {
 
 void quietGeneric(void*, const char*, ...) {}
-void quietStructured(void*, xmlErrorPtr) {}
+void quietStructured(void*, xmlErrorPtr error) { xmlStopAtFatal(error); }
 
 }  // namespace
+
+void xmlStopAtFatal(const xmlError* error) {
+    if (!error || error->level != XML_ERR_FATAL || !error->ctxt) return;
+    // Only these domains raise their errors with the parser's context.
+    if (error->domain != XML_FROM_PARSER && error->domain != XML_FROM_NAMESPACE && error->domain != XML_FROM_IO) return;
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(error->ctxt);
+    // Not xmlStopParser, which frees the input under the parse that called this handler. The
+    // parse's loops end at this state; a pull parse reads nothing more (the rest of what it holds
+    // is what a push parse holds of its chunk, which libxml2 ends after a fatal error anyway); no
+    // handler is called but, in libxml2 2.9, for a run of text already read, which every reader
+    // drops with the failed parse.
+    ctxt->instate = XML_PARSER_EOF;
+    ctxt->disableSAX = 1;
+    if (ctxt->input && ctxt->input->buf) ctxt->input->buf->readcallback = nullptr;
+}
 
 void xmlReady() {
     static std::once_flag once;
@@ -1311,11 +1327,12 @@ struct EntityDeclared {
 };
 
 // libxml2's structured report of a parse error (the context's userData is the context): the
-// first fatal one kept.
+// first fatal one kept, where the parse ends.
 void KeepFirstError(void* ctx, xmlErrorPtr error) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(ctx);
     auto* kept = ctxt ? static_cast<EntityDeclared*>(ctxt->_private) : nullptr;
     if (kept && error && error->level == XML_ERR_FATAL && kept->first.code == XML_ERR_OK) xmlCopyError(error, &kept->first);
+    xmlStopAtFatal(error);
 }
 
 // The parser's entity declarations: the parse stops there. A document the program reads never
@@ -1337,18 +1354,20 @@ void RefuseUnparsedEntityDeclaration(void* ctx, const xmlChar* name, const xmlCh
     RefuseEntity(ctx, name);
 }
 
-// Parses the guard's UTF-8 (utf8: XmlGuard::decode's text): the declaration's encoding is not
-// followed, so the parser reads the characters the guard read. Raises when the progress step
-// asks to stop.
-xmlDocPtr parseBytes(const QByteArray& bytes, bool dropBlanks, QString& error, qint64 base = 0, qint64 total = 0) {
+// Parses the document its source gives, read through the guard as it comes (XmlGuardedInput): the
+// parser reads the guard's UTF-8, never the source's bytes, and no copy of the whole document is
+// made before the tree. The guard's refusal, the parser's first error or a failed read ends it.
+// Raises when the progress step asks to stop.
+xmlDocPtr parseGuarded(XmlGuardedInput& in, bool dropBlanks, QString& error) {
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     if (!ctxt) {
         error = QStringLiteral("Недостаточно памяти для разбора XML");
         return nullptr;
     }
     // Never the network, never external DTDs or entities (no DTDLOAD, no NOENT); huge-input
-    // limits stay on (no HUGE); errors are collected, not printed. A document type that declares
-    // an entity ends the parse (RefuseEntityDeclaration), so no entity is ever expanded.
+    // limits stay on (no HUGE); errors are collected, not printed, and the first fatal one ends
+    // the parse. A document type that declares an entity ends the parse (RefuseEntityDeclaration),
+    // so no entity is ever expanded.
     int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
     if (dropBlanks) options |= XML_PARSE_NOBLANKS;
     EntityDeclared declared;
@@ -1356,14 +1375,21 @@ xmlDocPtr parseBytes(const QByteArray& bytes, bool dropBlanks, QString& error, q
     ctxt->sax->entityDecl = RefuseEntityDeclaration;
     ctxt->sax->unparsedEntityDecl = RefuseUnparsedEntityDeclaration;
     ctxt->sax->serror = KeepFirstError;
-    XmlTextInput in(bytes, base, total);
-    xmlDocPtr doc = xmlCtxtReadIO(ctxt, &XmlTextInput::read, nullptr, &in, nullptr, nullptr, options);
-    if (in.stopped()) {
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, &XmlGuardedInput::read, nullptr, &in, nullptr, nullptr, options);
+    if (in.guard().stopped()) {
         if (doc) xmlFreeDoc(doc);
         xmlFreeParserCtxt(ctxt);
         throw xmlStoppedError();
     }
-    if (declared.seen) {
+    if (in.refused()) {
+        error = in.guard().message();
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    } else if (in.readFailed()) {
+        error = QStringLiteral("Не удаётся прочитать документ XML");
+        if (doc) xmlFreeDoc(doc);
+        doc = nullptr;
+    } else if (declared.seen) {
         error = QStringLiteral("строка %1: документ XML не разобран (объявление типа документа (DOCTYPE) определяет "
                                "сущность «%2»: такой документ не читается)")
                     .arg(declared.line)
@@ -1382,6 +1408,50 @@ xmlDocPtr parseBytes(const QByteArray& bytes, bool dropBlanks, QString& error, q
         doc = nullptr;
     }
     xmlFreeParserCtxt(ctxt);
+    return doc;
+}
+
+}  // namespace
+
+// A document's bytes from where they lie (a file, bytes in memory), read again from the start when
+// asked; whether any of them is more than a blank.
+struct xmldetail::DocumentSource {
+    std::function<std::int64_t(char*, std::int64_t)> read;
+    std::function<bool()> rewind;
+    qint64 size = 0;
+    bool content = false;
+};
+
+namespace {
+
+using xmldetail::DocumentSource;
+
+// The document of the source parsed through the guard; a document that names no encoding, has no
+// mark and is no UTF-8 is read again in the assumed encoding when one is given (hand-made
+// settings files in windows-1251).
+xmlDocPtr parseSource(DocumentSource& source, const XmlLoadOptions& options, QString& error) {
+    const QByteArray assumed = options.fallbackEncoding.toLatin1();
+    const auto counted = [&source](char* buffer, std::int64_t size) {
+        const std::int64_t n = source.read(buffer, size);
+        // QByteArray::trimmed()'s blanks.
+        for (std::int64_t i = 0; !source.content && i < n; ++i) {
+            const char c = buffer[i];
+            source.content = !(c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r');
+        }
+        return n;
+    };
+    xmlDocPtr doc = nullptr;
+    {
+        XmlGuardedInput in(counted, source.size);
+        doc = parseGuarded(in, options.dropBlankText, error);
+        if (doc || assumed.isEmpty() || !in.guard().undecodableUnnamed() || !source.rewind()) {
+            if (!doc && !source.content) error = QStringLiteral("Документ XML пуст");
+            return doc;
+        }
+    }
+    error.clear();
+    XmlGuardedInput again(counted, source.size, assumed);
+    doc = parseGuarded(again, options.dropBlankText, error);
     return doc;
 }
 
@@ -1419,20 +1489,25 @@ bool wellFormedBytes(const QByteArray& bytes, QString& error) {
 bool XmlDocument::loadBytes(const QByteArray& bytes, const XmlLoadOptions& options) {
     if (d_->stream) raise(QStringLiteral("Документ XML записывается"));
     d_->error.clear();
+    qint64 at = 0;
+    DocumentSource source;
+    source.read = [&](char* buffer, std::int64_t size) {
+        const std::int64_t n = std::min<std::int64_t>(size, bytes.size() - at);
+        std::memcpy(buffer, bytes.constData() + at, std::size_t(n));
+        at += n;
+        return n;
+    };
+    source.rewind = [&] {
+        at = 0;
+        return true;
+    };
+    source.size = bytes.size();
+    return take(source, options);
+}
+
+bool XmlDocument::take(DocumentSource& source, const XmlLoadOptions& options) {
     QString error;
-    xmlDocPtr doc = nullptr;
-    if (bytes.size() > INT_MAX) {
-        error = QStringLiteral("Файл XML слишком велик");
-    } else if (bytes.trimmed().isEmpty()) {
-        error = QStringLiteral("Документ XML пуст");
-    } else {
-        // The guard's pass and the parse report their progress as two halves of the read.
-        const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
-        const XmlGuard::Text text = XmlGuard::decode(bytes, options.fallbackEncoding.toLatin1(), 0, total);
-        if (text.stopped) throw xmlStoppedError();
-        if (!text.refusal.isEmpty()) error = text.refusal;
-        else doc = parseBytes(text.utf8, options.dropBlankText, error, total / 2, total);
-    }
+    xmlDocPtr doc = parseSource(source, options, error);
     d_->retired.push_back(d_->doc);
     if (doc) {
         d_->doc = doc;
@@ -1455,15 +1530,21 @@ bool XmlDocument::loadXml(const QString& text, const XmlLoadOptions& options) {
 
 bool XmlDocument::load(const QString& path, const XmlLoadOptions& options) {
     if (d_->stream) raise(QStringLiteral("Документ XML записывается"));
+    d_->error.clear();
+    QFile file(path);
     ChosenFileRefusal why;
-    const QByteArray bytes = ReadChosenFile(path, kXmlFileMost, why);
-    if (why) {
+    if (!OpenChosenFile(file, kXmlFileMost, why)) {
         d_->retired.push_back(d_->doc);
         d_->doc = newEmptyDoc();
         d_->error = QStringLiteral("Не удаётся открыть файл ") + path + QStringLiteral(": ") + ChosenFileText(why, kXmlFileMost, path);
         return false;
     }
-    return loadBytes(bytes, options);
+    // The file is read as the parse goes, through the guard: nothing of it is held whole.
+    DocumentSource source;
+    source.read = [&file](char* buffer, std::int64_t size) { return std::int64_t(file.read(buffer, size)); };
+    source.rewind = [&file] { return file.seek(0); };
+    source.size = file.size();
+    return take(source, options);
 }
 
 QString XmlDocument::errorText() const { return d_ ? d_->error : QString(); }

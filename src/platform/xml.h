@@ -70,6 +70,7 @@ void xmlReady();
 namespace xmldetail {
 struct DocHolder;
 struct NodeFactory;
+struct DocumentSource;
 }
 
 class XmlDocument;
@@ -155,9 +156,9 @@ private:
     void* node_ = nullptr;  // xmlNodePtr
 };
 
-// The largest XML file loaded whole into a document: libxml2 takes at most 2 GB at once, and a
-// document takes several times its file in memory. A file is read through OpenChosenFile, so a
-// device, a FIFO or a folder named .xml is refused before a byte is read.
+// The largest XML file loaded whole into a document: a document takes several times its file in
+// memory. A file is read through OpenChosenFile, so a device, a FIFO or a folder named .xml is
+// refused before a byte is read.
 inline constexpr qint64 kXmlFileMost = qint64(1) << 30;
 // The largest XML file read as a stream (the plan of territory's streaming reader, the kind
 // detection's look at the head of a file).
@@ -192,7 +193,10 @@ public:
     XmlDocument();
 
     // Loading replaces the content. On failure the document is left empty, the result is false
-    // and errorText() tells why (in Russian, with the line number).
+    // and errorText() tells why (in Russian, with the line number). The document is parsed as it
+    // is read, through the guard in front of every parse of outside XML (platform/xml_guard.h):
+    // no copy of the whole file is made first, and a file the guard refuses is read no further
+    // than its refusal. Progress is reported as bytes of the input read (xml_progress.h).
     bool load(const QString& path, const XmlLoadOptions& options = {});
     bool loadXml(const QString& text, const XmlLoadOptions& options = {});
     bool loadBytes(const QByteArray& bytes, const XmlLoadOptions& options = {});
@@ -238,6 +242,8 @@ public:
 private:
     friend class XmlNode;
     explicit XmlDocument(std::shared_ptr<xmldetail::DocHolder> holder) : d_(std::move(holder)) {}
+    // Parses the source's document in place of the content.
+    bool take(xmldetail::DocumentSource& source, const XmlLoadOptions& options);
     std::shared_ptr<xmldetail::DocHolder> d_;
 };
 

@@ -16,4 +16,12 @@ const char* XmlErrorDescription(int code, const char* message = nullptr);
 // XmlErrorDescription of its code; null when neither tells.
 const char* XmlErrorReason(const _xmlError* error);
 
+// Ends the parse that raised a fatal error, there: libxml2 otherwise recovers and reads on past
+// the error, through text the guard in front of it may have read as something else (a tag of
+// thousands of attributes inside what looked like a quoted value). The parse stops at its next
+// step, keeping its input (nothing is freed under the parser), and reports nothing more; its
+// first error is the one to tell. Every error handler of a parse of outside XML calls it, and so
+// does the handler xmlReady() installs for parses that have none of their own.
+void xmlStopAtFatal(const _xmlError* error);
+
 }  // namespace platform

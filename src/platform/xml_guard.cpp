@@ -13,18 +13,15 @@ namespace platform {
 
 namespace {
 
-// The bytes that may change the scan's state or line; every other byte is passed over at once.
+// The bytes that may change a run's state or line; every other byte is passed over at once.
 constexpr std::array<bool, 256> Specials(std::initializer_list<unsigned char> bytes) {
     std::array<bool, 256> special{};
     for (const unsigned char c : bytes) special[c] = true;
     return special;
 }
-constexpr std::array<bool, 256> kSpecial = Specials({'<', '>', '"', '\'', '\n', '[', ']'});
 // In text only the start of markup and the line breaks.
 constexpr std::array<bool, 256> kTextSpecial = Specials({'<', '\n'});
-// In a quoted value its quotes and the line breaks.
-constexpr std::array<bool, 256> kQuoteSpecial = Specials({'"', '\'', '\n'});
-// In a comment, a CDATA section or a processing instruction their end and the line breaks.
+// In a CDATA section or a processing instruction the '>' that may close it and the line breaks.
 constexpr std::array<bool, 256> kEndSpecial = Specials({'>', '\n'});
 
 // The head is held at most this long for the XML declaration's "?>".
@@ -121,23 +118,6 @@ bool Utf8Second(unsigned char lead, unsigned char second) {
     return true;
 }
 
-bool ValidUtf8(const char* bytes, std::size_t size) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    const unsigned char* const end = p + size;
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        const int length = Utf8Length(*p);
-        if (length == 0 || end - p < length || !Utf8Second(*p, p[1]) || (length > 2 && (p[2] & 0xC0) != 0x80) ||
-            (length > 3 && (p[3] & 0xC0) != 0x80))
-            return false;
-        p += length;
-    }
-    return true;
-}
-
 }  // namespace
 
 XmlGuard::XmlGuard(const QByteArray& assumed) {
@@ -193,6 +173,8 @@ QString XmlGuard::reason() const {
     case Cause::Depth: return QStringLiteral("элементы вложены слишком глубоко: такой документ не читается");
     case Cause::LongText: return QStringLiteral("текст элемента") + longer;
     case Cause::LongValue: return QStringLiteral("значение в кавычках") + longer;
+    case Cause::LongTag: return QStringLiteral("значения атрибутов открывающего тега") + longer;
+    case Cause::Markup: return QString::fromUtf8(markupReason_);
     case Cause::LongComment: return QStringLiteral("комментарий") + longer;
     case Cause::LongPi: return QStringLiteral("инструкция обработки «<?…?>»") + longer;
     case Cause::LongCData: return QStringLiteral("раздел CDATA") + longer;
@@ -206,39 +188,6 @@ QString XmlGuard::reason() const {
 QString XmlGuard::message() const {
     return QStringLiteral("строка %1: документ XML не разобран (%2)").arg(failedLine_).arg(reason());
 }
-
-XmlGuard::Text XmlGuard::decode(const QByteArray& bytes, const QByteArray& assumed, std::int64_t base, std::int64_t total) {
-    // A document that names no encoding is read in the assumed one only when it is no UTF-8.
-    const QByteArray assume = assumed.isEmpty() || ValidUtf8(bytes.constData(), std::size_t(bytes.size())) ? QByteArray() : assumed;
-    XmlGuard guard(assume);
-    guard.setProgress(base, total > 0 ? total : std::int64_t(bytes.size()));
-    Text result;
-    std::string piece;
-    std::string whole;
-    bool ok = true;
-    for (qsizetype at = 0; ok && at < bytes.size(); at += qsizetype(kStepBytes)) {
-        piece.clear();
-        ok = guard.feed(bytes.constData() + at, std::size_t(std::min<qsizetype>(kStepBytes, bytes.size() - at)), &piece);
-        if (!guard.passesBytes()) {
-            if (whole.empty()) whole.reserve(std::size_t(bytes.size()) + std::size_t(bytes.size()) / 2);
-            whole += piece;
-        }
-    }
-    piece.clear();
-    ok = ok && guard.finish(&piece);
-    whole += piece;
-    if (!ok) {
-        result.refusal = guard.message();
-        result.line = guard.line();
-        result.reason = guard.reason();
-        result.stopped = guard.stopped();
-        return result;
-    }
-    result.utf8 = guard.passesBytes() ? bytes : QByteArray(whole.data(), qsizetype(whole.size()));
-    return result;
-}
-
-QString XmlGuard::refusal(const QByteArray& bytes) { return decode(bytes).refusal; }
 
 bool XmlGuard::refuse(Cause cause, std::uint32_t line) {
     cause_ = cause;
@@ -273,7 +222,7 @@ bool XmlGuard::finish(std::string* out) {
     if (cause_ != Cause::None) return false;
     if (form_ == Form::Undecided && !judgeHead(true, out)) return false;
     if (openSize_ > 0 || highSurrogate_ != 0) return refuse(Cause::CutCharacter, line_);
-    return true;
+    return finished();
 }
 
 // The encoding from the first bytes (as libxml2 tells it), the byte-order mark and the XML
@@ -333,6 +282,7 @@ bool XmlGuard::judgeHead(bool atEnd, std::string* out) {
     }
     if (view.size() < 6 && !atEnd) return true;
     if (view.compare(0, 5, "<?xml") == 0 && view.size() > 5 && Blank(view[5])) {
+        declaration_ = true;
         const std::size_t end = view.find("?>");
         if (end == std::string::npos && !atEnd) return n < kHeadMost ? true : refuse(Cause::OpenDeclaration, 1);
         // A short document whose declaration is not closed is the parser's to refuse.
@@ -514,14 +464,47 @@ bool XmlGuard::longRun(State state) {
     }
 }
 
+bool XmlGuard::refuseMarkup(const char* reason, std::uint32_t line) {
+    markupReason_ = reason;
+    return refuse(Cause::Markup, line);
+}
+
+namespace {
+
+// A byte of a name as the guard tells names apart: anything but the bytes that end one.
+bool NameByte(char c) { return !Blank(c) && c != '=' && c != '/' && c != '>' && c != '<' && c != '"' && c != '\'' && c != '?' && c != '!'; }
+
+constexpr char kCDataOpen[] = "CDATA[";
+constexpr char kDoctypeOpen[] = "OCTYPE";
+
+// The refusals of markup the guard cannot follow.
+constexpr const char* kLtInTag = "символ «<» внутри тега";
+constexpr const char* kLtInValue = "символ «<» в значении атрибута";
+constexpr const char* kQuoteOutside = "кавычка вне значения атрибута";
+constexpr const char* kNoValue = "атрибут без значения в кавычках";
+constexpr const char* kNoName = "«=» без имени атрибута";
+constexpr const char* kNoSpace = "между атрибутами ожидается пробел";
+constexpr const char* kSlash = "после «/» в теге ожидается «>»";
+constexpr const char* kNoElementName = "после «<» ожидается имя элемента";
+constexpr const char* kBadEndTag = "закрывающий тег записан с ошибкой";
+constexpr const char* kBadBang = "после «<!» ожидается комментарий «<!--», раздел «<![CDATA[» или «<!DOCTYPE»";
+constexpr const char* kDashes = "«--» внутри комментария";
+constexpr const char* kCDataOutside = "раздел CDATA вне элемента";
+constexpr const char* kDoctypePlace = "объявление типа документа (DOCTYPE) не в начале документа";
+constexpr const char* kSubset = "объявление типа документа (DOCTYPE) содержит недопустимую разметку";
+constexpr const char* kNoTarget = "инструкция обработки «<?…?>» без имени";
+// What is left open at the end.
+constexpr const char* kOpenTag = "тег не закрыт: документ оборван";
+constexpr const char* kOpenValue = "значение не закрыто кавычкой";
+constexpr const char* kOpenComment = "комментарий не закрыт";
+constexpr const char* kOpenCData = "раздел CDATA не закрыт";
+constexpr const char* kOpenPi = "инструкция обработки «<?…?>» не закрыта";
+constexpr const char* kOpenDoctype = "объявление типа документа (DOCTYPE) не закрыто";
+
+}  // namespace
+
 bool XmlGuard::scan(const char* bytes, std::size_t size) {
-    const char* const begin = bytes;
     const char* const end = bytes + size;
-    // The byte `back` places before p, looking into the previous piece near this one's start.
-    const auto before = [&](const char* p, std::ptrdiff_t back) {
-        const std::ptrdiff_t inside = p - begin;
-        return back <= inside ? p[-back] : back - inside <= 2 ? last_[2 - (back - inside)] : char(0);
-    };
     // The state in locals while the piece is scanned (kept in registers), stored at the end.
     State state = state_;
     std::uint32_t line = line_;
@@ -537,51 +520,397 @@ bool XmlGuard::scan(const char* bytes, std::size_t size) {
         run = 0;
         runLine_ = line;
     };
-    for (const char* p = begin; p < end;) {
-        // After "<", "<!" and "<!-", and in a declaration's keyword and name, byte by byte.
-        if (state == State::Lt || state == State::Bang || state == State::BangDash) {
-            const char c = *p;
-            if (state == State::Lt && c != '!' && c != '?' && c != '/' && !inSubset_) {
+    // The text the innermost open element (or the document outside every element) gathered.
+    const auto gathered = [&]() -> std::int64_t& { return opened_.empty() ? outside_ : opened_.back().gathered; };
+    const auto fail = [&](const char* reason, std::uint32_t at) {
+        store();
+        return refuseMarkup(reason, at);
+    };
+    // The end of a start tag: the element opens, or opens and closes.
+    const auto closeStart = [&](bool empty) {
+        tell(View::Kind::Start, 0, attributes_, tagNamespaces_);
+        if (empty) {
+            tell(View::Kind::End, 0);
+        } else {
+            opened_.push_back(Open{0, std::uint16_t(tagNamespaces_)});
+            inScope_ += tagNamespaces_;
+        }
+        startRun(State::Text);
+        textual_ = false;
+    };
+    for (const char* p = bytes; p < end;) {
+        const char c = *p;
+        switch (state) {
+        case State::Text: {
+            // Blanks first: a run of them alone is no element's text.
+            const char* const from = p;
+            if (!textual_) {
+                while (p < end && Blank(*p) && *p != '\n') ++p;
+                if (p < end && *p != '<' && *p != '\n') textual_ = true;
+            }
+            while (p < end && !kTextSpecial[static_cast<unsigned char>(*p)]) ++p;
+            const bool lineEnd = p < end && *p == '\n';
+            run += (p - from) + (lineEnd ? 1 : 0);
+            if (run > kMaxRun || (textual_ && gathered() + run > kMaxRun)) {
+                store();
+                return refuse(Cause::LongText, runLine_);
+            }
+            if (p == end) break;
+            ++p;
+            if (lineEnd) {
+                ++line;
+                break;
+            }
+            // '<': the run ends.
+            if (textual_) gathered() += run;
+            if (run > 0 && !opened_.empty()) tell(View::Kind::Text, run);
+            markup_ = true;
+            tagLine_ = line;
+            state = State::Lt;
+            break;
+        }
+        case State::Lt:
+            if (c == '!') {
+                state = State::Bang;
+                ++p;
+            } else if (c == '?') {
+                state = State::PiStart;
+                ++p;
+            } else if (inSubset_) {
+                return fail(kSubset, tagLine_);
+            } else if (c == '/') {
+                state = State::Tag;
+                endTag_ = true;
+                expect_ = Expect::Name;
+                ++p;
+            } else if (NameByte(c)) {
                 // A start tag: its name's first byte is read as the tag's.
-                if (int(namespaces_.size()) > kMaxDepth) {
+                if (int(opened_.size()) > kMaxDepth) {
                     store();
                     return refuse(Cause::Depth, tagLine_);
                 }
+                rooted_ = true;
+                endTag_ = false;
+                expect_ = Expect::Name;
                 attributes_ = 0;
                 tagNamespaces_ = 0;
-                tokenSize_ = 0;
-                tokenEnded_ = true;
-                slash_ = false;
+                tagValues_ = 0;
                 state = State::Tag;
-                continue;
-            }
-            if (inSubset_ && state != State::Lt && c != '-') {
-                // A declaration in the document type's subset: its keyword is read, then refused.
-                detail_.clear();
-                if (state == State::BangDash) detail_.push_back('-');
-                state = State::DeclKeyword;
-                continue;
-            }
-            if (c == '\n') ++line;
-            ++p;
-            if (state == State::Lt) {
-                if (c == '!') state = State::Bang;
-                else if (c == '?') startRun(State::Pi);
-                else state = inSubset_ ? State::Subset : State::EndTag;
-            } else if (state == State::Bang) {
-                if (c == '-') state = State::BangDash;
-                else if (c == '[') startRun(State::CData);
-                else state = State::Doctype;
             } else {
-                if (c == '-') startRun(State::Comment);
-                else state = State::Doctype;
+                return fail(kNoElementName, tagLine_);
             }
-            continue;
+            break;
+        case State::Bang:
+            if (c == '-') {
+                state = State::BangDash;
+                ++p;
+            } else if (inSubset_) {
+                // A declaration in the document type's subset: its keyword is read, then refused.
+                if (!Letter(c)) return fail(kSubset, tagLine_);
+                detail_.clear();
+                state = State::DeclKeyword;
+            } else if (c == '[') {
+                if (opened_.empty()) return fail(kCDataOutside, tagLine_);
+                state = State::CDataOpen;
+                matched_ = 0;
+                ++p;
+            } else if (c == 'D') {
+                if (rooted_ || doctype_) return fail(kDoctypePlace, tagLine_);
+                state = State::DoctypeOpen;
+                matched_ = 0;
+                ++p;
+            } else {
+                return fail(kBadBang, tagLine_);
+            }
+            break;
+        case State::BangDash:
+            if (c != '-') return fail(kBadBang, tagLine_);
+            ++p;
+            startRun(State::Comment);
+            marks_ = 0;
+            break;
+        case State::CDataOpen:
+        case State::DoctypeOpen: {
+            const char* const word = state == State::CDataOpen ? kCDataOpen : kDoctypeOpen;
+            if (matched_ == 6) {
+                // "<!DOCTYPE" goes on with a blank.
+                if (!Blank(c)) return fail(kBadBang, tagLine_);
+                doctype_ = true;
+                state = State::Doctype;
+                break;
+            }
+            if (c != word[matched_]) return fail(kBadBang, tagLine_);
+            ++p;
+            if (++matched_ == 6 && state == State::CDataOpen) {
+                startRun(State::CData);
+                marks_ = 0;
+            }
+            break;
         }
-        if (state == State::DeclKeyword) {
-            if (Letter(*p) && detail_.size() < 16) {
-                detail_ += *p++;
-                continue;
+        case State::Comment: {
+            // Content up to the first "--", which must close it.
+            const char* const from = p;
+            while (p < end && *p != '-' && *p != '\n') ++p;
+            if (p > from && marks_ == 1) {
+                ++run;
+                marks_ = 0;
+            }
+            run += p - from;
+            if (p < end && *p == '\n') {
+                run += 1 + marks_;
+                marks_ = 0;
+                ++line;
+                ++p;
+            } else if (p < end) {
+                ++p;
+                if (++marks_ == 2) state = State::CommentEnd;
+            }
+            if (run > kMaxRun) {
+                store();
+                return longRun(State::Comment);
+            }
+            break;
+        }
+        case State::CommentEnd:
+            if (c != '>') return fail(kDashes, line);
+            ++p;
+            tell(View::Kind::Comment, run);
+            startRun(outside());
+            textual_ = false;
+            break;
+        case State::CData:
+        case State::Pi: {
+            // Content up to the closer: "]]>" of a section, "?>" of an instruction, whose marks
+            // count as content until the '>' comes.
+            const bool section = state == State::CData;
+            const char mark = section ? ']' : '?';
+            const std::uint8_t marks = section ? 2 : 1;
+            const char* const from = p;
+            while (p < end && !kEndSpecial[static_cast<unsigned char>(*p)] && *p != mark) ++p;
+            if (p > from) {
+                run += marks_;
+                marks_ = 0;
+            }
+            run += p - from;
+            bool closed = false;
+            if (p < end) {
+                const char d = *p++;
+                if (d == mark) {
+                    if (marks_ == marks) ++run;
+                    else ++marks_;
+                } else if (d == '>' && marks_ == marks) {
+                    closed = true;
+                } else {
+                    run += marks_ + 1;
+                    marks_ = 0;
+                    if (d == '\n') ++line;
+                }
+            }
+            if (run > kMaxRun) {
+                store();
+                return longRun(state);
+            }
+            if (section && gathered() + run > kMaxRun) {
+                store();
+                return refuse(Cause::LongText, runLine_);
+            }
+            if (!closed) break;
+            if (section) {
+                gathered() += run;
+                tell(View::Kind::CData, run);
+            } else if (!declaration_) {
+                // The XML declaration is no instruction of the document's.
+                tell(View::Kind::Instruction, run);
+            }
+            if (!section) declaration_ = false;
+            startRun(section ? State::Text : outside());
+            textual_ = false;
+            break;
+        }
+        case State::PiStart:
+            // The instruction's name comes at once.
+            if (!NameByte(c)) return fail(kNoTarget, tagLine_);
+            startRun(State::Pi);
+            marks_ = 0;
+            break;
+        case State::Tag: {
+            // A start or an end tag byte by byte: its attributes' names tell namespace declarations.
+            ++p;
+            if (c == '\n') ++line;
+            if (c == '<') return fail(kLtInTag, line);
+            const bool blank = Blank(c);
+            if (endTag_) {
+                if (c == '>' && expect_ != Expect::Name) {
+                    if (!opened_.empty()) {
+                        inScope_ -= opened_.back().namespaces;
+                        opened_.pop_back();
+                        tell(View::Kind::End, 0);
+                    }
+                    startRun(State::Text);
+                    textual_ = false;
+                } else if (expect_ == Expect::Name) {
+                    if (!NameByte(c)) return fail(kBadEndTag, line);
+                    expect_ = Expect::AfterName;
+                } else if (blank) {
+                    expect_ = Expect::Space;
+                } else if (expect_ != Expect::AfterName || !NameByte(c)) {
+                    return fail(kBadEndTag, line);
+                }
+                break;
+            }
+            switch (expect_) {
+            case Expect::Name:
+            case Expect::AfterName:
+            case Expect::Space:
+            case Expect::AfterValue:
+                if (blank) {
+                    expect_ = Expect::Space;
+                } else if (c == '>') {
+                    closeStart(false);
+                } else if (c == '/') {
+                    expect_ = Expect::Slash;
+                } else if (c == '"' || c == '\'') {
+                    return fail(kQuoteOutside, line);
+                } else if (c == '=') {
+                    return fail(kNoName, line);
+                } else if (expect_ == Expect::Name || expect_ == Expect::AfterName) {
+                    expect_ = Expect::AfterName;
+                } else if (expect_ == Expect::AfterValue) {
+                    return fail(kNoSpace, line);
+                } else {
+                    // An attribute's name starts.
+                    expect_ = Expect::AttrName;
+                    token_[0] = c;
+                    tokenSize_ = 1;
+                }
+                break;
+            case Expect::AttrName:
+            case Expect::BeforeEq:
+                if (c == '=') {
+                    const bool declaration = (tokenSize_ == 5 && std::memcmp(token_, "xmlns", 5) == 0) ||
+                                             (tokenSize_ >= 6 && std::memcmp(token_, "xmlns:", 6) == 0);
+                    expect_ = Expect::AfterEq;
+                    if (++attributes_ > kMaxAttributes) {
+                        store();
+                        return refuse(Cause::Attributes, tagLine_);
+                    }
+                    if (declaration) {
+                        ++tagNamespaces_;
+                        if (tagNamespaces_ > kMaxNamespacesOnTag) {
+                            store();
+                            return refuse(Cause::NamespacesOnTag, tagLine_);
+                        }
+                        if (inScope_ + tagNamespaces_ > kMaxNamespacesInScope) {
+                            store();
+                            return refuse(Cause::NamespacesInScope, tagLine_);
+                        }
+                    }
+                } else if (blank) {
+                    expect_ = Expect::BeforeEq;
+                } else if (c == '"' || c == '\'') {
+                    return fail(kQuoteOutside, line);
+                } else if (expect_ == Expect::BeforeEq || c == '>' || c == '/') {
+                    return fail(kNoValue, line);
+                } else {
+                    if (tokenSize_ < 6) token_[tokenSize_] = c;
+                    if (tokenSize_ < 7) ++tokenSize_;
+                }
+                break;
+            case Expect::AfterEq:
+                if (c == '"' || c == '\'') {
+                    quote_ = c;
+                    resume_ = State::Tag;
+                    expect_ = Expect::AfterValue;
+                    startRun(State::Quote);
+                } else if (!blank) {
+                    return fail(kNoValue, line);
+                }
+                break;
+            case Expect::Slash:
+                if (c != '>') return fail(kSlash, line);
+                closeStart(true);
+                break;
+            }
+            break;
+        }
+        case State::Quote: {
+            const char* const from = p;
+            while (p < end && *p != quote_ && *p != '<' && *p != '\n') ++p;
+            run += p - from;
+            const bool inTag = resume_ == State::Tag;
+            if (p < end && *p == '<' && inTag) {
+                store();
+                return refuseMarkup(kLtInValue, line);
+            }
+            bool closed = false;
+            if (p < end) {
+                const char d = *p++;
+                if (d == quote_) {
+                    closed = true;
+                } else {
+                    ++run;
+                    if (d == '\n') ++line;
+                }
+            }
+            if (run > kMaxRun) {
+                store();
+                return longRun(State::Quote);
+            }
+            if (inTag && tagValues_ + run > kMaxRun) {
+                store();
+                return refuse(Cause::LongTag, tagLine_);
+            }
+            if (closed) {
+                if (inTag) tagValues_ += run;
+                state = resume_;
+            }
+            break;
+        }
+        case State::Doctype:
+            ++p;
+            if (c == '\n') ++line;
+            if (c == '"' || c == '\'') {
+                quote_ = c;
+                resume_ = State::Doctype;
+                startRun(State::Quote);
+            } else if (c == '[') {
+                inSubset_ = true;
+                state = State::Subset;
+            } else if (c == '>') {
+                startRun(State::Text);
+                textual_ = false;
+            } else if (c == '<') {
+                return fail(kSubset, line);
+            }
+            break;
+        case State::Subset:
+            ++p;
+            if (c == '\n') ++line;
+            if (c == '<') {
+                tagLine_ = line;
+                state = State::Lt;
+            } else if (c == ']') {
+                inSubset_ = false;
+                state = State::DoctypeEnd;
+            } else if (!Blank(c)) {
+                return fail(kSubset, line);
+            }
+            break;
+        case State::DoctypeEnd:
+            ++p;
+            if (c == '\n') ++line;
+            if (c == '>') {
+                startRun(State::Text);
+                textual_ = false;
+            } else if (!Blank(c)) {
+                return fail(kSubset, line);
+            }
+            break;
+        case State::DeclKeyword:
+            if (Letter(c) && detail_.size() < 16) {
+                detail_ += c;
+                ++p;
+                break;
             }
             if (detail_ != "ENTITY") {
                 store();
@@ -589,20 +918,18 @@ bool XmlGuard::scan(const char* bytes, std::size_t size) {
             }
             detail_.clear();
             state = State::DeclName;
-            continue;
-        }
-        if (state == State::DeclName) {
-            const char c = *p;
+            break;
+        case State::DeclName: {
             const bool stop = Blank(c) || c == '"' || c == '\'' || c == '>' || c == '<';
             if (detail_.empty() && (Blank(c) || c == '%')) {
                 if (c == '\n') ++line;
                 ++p;
-                continue;
+                break;
             }
             if (!stop && detail_.size() < 200) {
                 detail_ += c;
                 ++p;
-                continue;
+                break;
             }
             store();
             if (detail_.empty()) {
@@ -611,189 +938,41 @@ bool XmlGuard::scan(const char* bytes, std::size_t size) {
             }
             return refuse(Cause::Entity, tagLine_);
         }
-        if (state == State::Tag) {
-            // A start tag byte by byte: its attributes' names tell namespace declarations.
-            const char c = *p++;
-            if (c == '\n') ++line;
-            if (Blank(c)) {
-                tokenEnded_ = true;
-                continue;
-            }
-            if (c == '=') {
-                slash_ = false;
-                const bool declaration = (tokenSize_ == 5 && std::memcmp(token_, "xmlns", 5) == 0) ||
-                                         (tokenSize_ >= 6 && std::memcmp(token_, "xmlns:", 6) == 0);
-                tokenEnded_ = true;
-                tokenSize_ = 0;
-                if (++attributes_ > kMaxAttributes) {
-                    store();
-                    return refuse(Cause::Attributes, tagLine_);
-                }
-                if (declaration) {
-                    ++tagNamespaces_;
-                    if (tagNamespaces_ > kMaxNamespacesOnTag) {
-                        store();
-                        return refuse(Cause::NamespacesOnTag, tagLine_);
-                    }
-                    if (inScope_ + tagNamespaces_ > kMaxNamespacesInScope) {
-                        store();
-                        return refuse(Cause::NamespacesInScope, tagLine_);
-                    }
-                }
-            } else if (c == '"' || c == '\'') {
-                quote_ = c;
-                resume_ = State::Tag;
-                tokenEnded_ = true;
-                slash_ = false;
-                startRun(State::Quote);
-            } else if (c == '/') {
-                slash_ = true;
-            } else if (c == '>') {
-                if (slash_) {
-                    state = State::Text;
-                } else {
-                    namespaces_.push_back(std::uint16_t(tagNamespaces_));
-                    inScope_ += tagNamespaces_;
-                    state = State::Text;
-                }
-                run = 0;
-                runLine_ = line;
-            } else {
-                slash_ = false;
-                if (tokenEnded_) {
-                    tokenEnded_ = false;
-                    tokenSize_ = 0;
-                }
-                if (tokenSize_ < 6) token_[tokenSize_] = c;
-                if (tokenSize_ < 7) ++tokenSize_;
-            }
-            continue;
-        }
-        // Every other byte is passed over at once unless it may change the state or the line.
-        const std::array<bool, 256>& special = state == State::Text    ? kTextSpecial
-                                               : state == State::Quote ? kQuoteSpecial
-                                               : state == State::Comment || state == State::CData || state == State::Pi
-                                                   ? kEndSpecial
-                                                   : kSpecial;
-        const char* const from = p;
-        while (p < end && !special[static_cast<unsigned char>(*p)]) ++p;
-        const bool counted = state == State::Text || state == State::Quote || state == State::Comment ||
-                             state == State::CData || state == State::Pi;
-        if (counted) {
-            run += p - from + (p < end ? 1 : 0);
-            if (run > kMaxRun) {
-                store();
-                return longRun(state);
-            }
-        }
-        if (p == end) break;
-        const char c = *p++;
-        if (c == '\n') {
-            ++line;
-            continue;
-        }
-        switch (state) {
-        case State::Text:
-            if (c == '<') {
-                markup_ = true;
-                tagLine_ = line;
-                state = State::Lt;
-            }
-            break;
-        case State::Quote:
-            if (c == quote_) {
-                state = resume_;
-                run = 0;
-            }
-            break;
-        case State::EndTag:
-            if (c == '>') {
-                if (!namespaces_.empty()) {
-                    inScope_ -= namespaces_.back();
-                    namespaces_.pop_back();
-                }
-                state = State::Text;
-                run = 0;
-                runLine_ = line;
-            }
-            break;
-        case State::Comment:
-            if (c == '>' && before(p - 1, 1) == '-' && before(p - 1, 2) == '-') {
-                state = outside();
-                run = 0;
-                runLine_ = line;
-            }
-            break;
-        case State::CData:
-            if (c == '>' && before(p - 1, 1) == ']' && before(p - 1, 2) == ']') {
-                state = State::Text;
-                run = 0;
-                runLine_ = line;
-            }
-            break;
-        case State::Pi:
-            if (c == '>' && before(p - 1, 1) == '?') {
-                state = outside();
-                run = 0;
-                runLine_ = line;
-            }
-            break;
-        case State::Doctype:
-            if (c == '"' || c == '\'') {
-                quote_ = c;
-                resume_ = state;
-                startRun(State::Quote);
-            } else if (c == '[') {
-                inSubset_ = true;
-                state = State::Subset;
-            } else if (c == '>') {
-                state = State::Text;
-                run = 0;
-                runLine_ = line;
-            }
-            break;
-        case State::Subset:
-            if (c == '<') {
-                tagLine_ = line;
-                state = State::Lt;
-            } else if (c == ']') {
-                inSubset_ = false;
-                state = State::Doctype;
-            }
-            break;
-        default: break;
         }
     }
     store();
-    if (size >= 2) {
-        last_[0] = end[-2];
-        last_[1] = end[-1];
-    } else if (size == 1) {
-        last_[0] = last_[1];
-        last_[1] = end[-1];
-    }
     return true;
 }
 
-int XmlTextInput::read(void* self, char* buffer, int length) {
-    auto* in = static_cast<XmlTextInput*>(self);
-    if (in->stopped_) return -1;
-    if (in->at_ >= in->nextStep_) {
-        in->nextStep_ = in->at_ + kStepBytes;
-        const std::int64_t size = std::max<std::int64_t>(in->text_.size(), 1);
-        const std::int64_t share = in->total_ > in->base_ ? (in->total_ - in->base_) * in->at_ / size : in->at_;
-        if (!xmlProgressStep(in->base_ + share, in->total_)) {
-            in->stopped_ = true;
-            return -1;
-        }
+bool XmlGuard::finished() {
+    // A construct left open: the document is cut, or its markup never closes.
+    const char* open = nullptr;
+    switch (state_) {
+    case State::Text:
+        // An element left open is the parser's to refuse; its last run of text was read.
+        if (run_ > 0 && !opened_.empty()) tell(View::Kind::Text, run_);
+        return true;
+    case State::Lt:
+    case State::Tag: open = kOpenTag; break;
+    case State::Quote: open = resume_ == State::Tag ? kOpenValue : kOpenDoctype; break;
+    case State::Bang:
+    case State::BangDash:
+    case State::Comment:
+    case State::CommentEnd: open = kOpenComment; break;
+    case State::CDataOpen:
+    case State::CData: open = kOpenCData; break;
+    case State::PiStart:
+    case State::Pi:
+        if (declaration_) return refuse(Cause::OpenDeclaration, 1);
+        open = kOpenPi;
+        break;
+    default: open = kOpenDoctype; break;
     }
-    const std::int64_t n = std::min<std::int64_t>(length, in->text_.size() - in->at_);
-    if (n > 0) std::memcpy(buffer, in->text_.constData() + in->at_, std::size_t(n));
-    in->at_ += n;
-    return int(n);
+    return refuseMarkup(open, tagLine_);
 }
 
-XmlGuardedInput::XmlGuardedInput(Source source, std::int64_t total) : source_(std::move(source)) {
+XmlGuardedInput::XmlGuardedInput(Source source, std::int64_t total, const QByteArray& assumed)
+    : source_(std::move(source)), guard_(assumed) {
     guard_.setProgress(0, total);
 }
 

@@ -230,7 +230,22 @@ struct GuardedFile : platform::XmlGuardedInput {
                                     f.size()) {}
 };
 
-void IgnoreReaderError(void*, xmlErrorPtr) {}
+void IgnoreReaderError(void*, xmlErrorPtr error) { platform::xmlStopAtFatal(error); }
+
+// The first fatal error of a parse (the context's _private), where the parse ends.
+struct FirstFatal {
+    xmlError error{};
+    FirstFatal() = default;
+    FirstFatal(const FirstFatal&) = delete;
+    FirstFatal& operator=(const FirstFatal&) = delete;
+    ~FirstFatal() { xmlResetError(&error); }
+    static void keep(void* ctx, xmlErrorPtr e) {
+        platform::xmlStopAtFatal(e);
+        auto* parser = static_cast<xmlParserCtxtPtr>(ctx);
+        auto* first = parser ? static_cast<FirstFatal*>(parser->_private) : nullptr;
+        if (first && e && e->level == XML_ERR_FATAL && first->error.code == XML_ERR_OK) xmlCopyError(e, &first->error);
+    }
+};
 
 // The local name of the file's document element, read by the streaming reader up to that
 // element; empty when the file cannot be read or has none.
@@ -260,6 +275,7 @@ QString RootElementName(const QString& path) {
 struct StreamError {
     QString text;
     static void keep(void* data, xmlErrorPtr e) {
+        platform::xmlStopAtFatal(e);
         auto* error = static_cast<StreamError*>(data);
         if (!e || e->level < XML_ERR_ERROR || !error->text.isEmpty()) return;
         const char* russian = platform::XmlErrorReason(e);
@@ -403,29 +419,34 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
         }
         if (in.guard().stopped()) throw platform::xmlStoppedError();
         if (in.refused()) return refused(in.guard().line(), in.guard().reason());
-        file.seek(0);
     }
-    // The tree check reads the guard's UTF-8: its pass, then the parse, each half of the progress.
-    const QByteArray bytes = file.readAll();
-    const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
-    const platform::XmlGuard::Text text = platform::XmlGuard::decode(bytes, {}, 0, total);
-    if (text.stopped) throw platform::xmlStoppedError();
-    if (!text.refusal.isEmpty()) return refused(text.line, text.reason);
-    FirstError error;
+    // The tree check reads the file through the guard as it parses it, from the start again.
+    if (!file.seek(0)) {
+        verdict.code = Err::FileNotFound;
+        verdict.reason = QStringLiteral("не удаётся прочитать файл");
+        return verdict;
+    }
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) Servis::Raise(Err::InvalidCall);
-    // A fatal error stops the parse; it is the context's last error.
-    platform::XmlTextInput input(text.utf8, total / 2, total);
-    xmlDocPtr doc = xmlCtxtReadIO(parser, &platform::XmlTextInput::read, nullptr, &input,
-                                  QFile::encodeName(xmlPath).constData(), nullptr,
+    // The parse ends at its first fatal error, which is the one told.
+    FirstFatal first;
+    parser->_private = &first;
+    parser->sax->serror = &FirstFatal::keep;
+    GuardedFile in(file);
+    xmlDocPtr doc = xmlCtxtReadIO(parser, &GuardedFile::read, nullptr, &in, QFile::encodeName(xmlPath).constData(), nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
-    if (input.stopped()) {
+    if (in.guard().stopped()) {
         if (doc) xmlFreeDoc(doc);
         xmlFreeParserCtxt(parser);
         throw platform::xmlStoppedError();
     }
+    if (in.refused()) {
+        if (doc) xmlFreeDoc(doc);
+        xmlFreeParserCtxt(parser);
+        return refused(in.guard().line(), in.guard().reason());
+    }
     if (!doc || !parser->wellFormed) {
-        const xmlError* e = xmlCtxtGetLastError(parser);
+        const xmlError* e = first.error.code != XML_ERR_OK ? &first.error : xmlCtxtGetLastError(parser);
         verdict.code = e ? e->code : XML_ERR_DOCUMENT_EMPTY;
         const char* russian = e ? platform::XmlErrorDescription(e->code, e->message) : nullptr;
         verdict.reason = QStringLiteral("строка %1: %2")
@@ -438,6 +459,7 @@ SchemaVerdict ValidateFile(const QString& xmlPath, const QString& schemaPath) {
         return verdict;
     }
     xmlFreeParserCtxt(parser);
+    FirstError error;
     xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(schema.get());
     if (!validator) {
         xmlFreeDoc(doc);

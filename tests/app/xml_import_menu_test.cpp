@@ -169,8 +169,9 @@ TEST_F(XmlImportMenu, ATerritoryPlanFillsContoursNeighboursAndInitialPoints) {
 }
 
 // The closing status says «Импорт завершен.» exactly when a file took something into the project:
-// a plan of territory that brought its contours with some objects skipped does; a document read
-// with nothing in it, an import whose options window was cancelled and a file refused do not.
+// a plan of territory that brought its contours with some objects skipped does, and so does one
+// that brought nothing but itself as a source document; a document read with nothing in it, an
+// import whose options window was cancelled and a file refused do not.
 TEST_F(XmlImportMenu, TheStatusSaysDoneExactlyWhenSomethingWasTaken) {
     const QString kpt = home.file(QStringLiteral("kpt.xml")), empty = home.file(QStringLiteral("empty-mp.xml"));
     const QString rights = home.file(QStringLiteral("rights.xml")), foreign = home.file(QStringLiteral("track.xml"));
@@ -179,6 +180,12 @@ TEST_F(XmlImportMenu, TheStatusSaysDoneExactlyWhenSomethingWasTaken) {
     testing_support::WriteBytes(empty, "<STD_MP/>");
     testing_support::WriteBytes(rights, RightsExtractSample("Иванов И.И.", "R-1"));
     testing_support::WriteBytes(foreign, "<gpx version=\"1.1\"/>");
+    const QString header = home.file(QStringLiteral("header.xml"));
+    testing_support::WriteBytes(header, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KPT xmlns=\"urn://x-artefacts-rosreestr-ru/outgoing/kpt/10.0.1\" "
+                                        "xmlns:cert=\"urn://x-artefacts-rosreestr-ru/commons/complex-types/certification-doc/1.0\">"
+                                        "<CertificationDoc><cert:Organization>Управление Росреестра</cert:Organization>"
+                                        "<cert:Date>2024-01-15</cert:Date><cert:Number>77/24-1</cert:Number></CertificationDoc>"
+                                        "<CadastralBlocks/></KPT>\n");
     struct Case {
         const char* what;
         QString file;
@@ -188,6 +195,7 @@ TEST_F(XmlImportMenu, TheStatusSaysDoneExactlyWhenSomethingWasTaken) {
     };
     const Case cases[] = {
         {"took some, skipped some", kpt, true, "пропущено объектов с ошибками: 1", true},
+        {"took only itself as a document", header, true, nullptr, true},
         {"took nothing", empty, true, nullptr, false},
         {"cancelled", rights, false, nullptr, false},
         {"refused", foreign, true, "Импорт данных файлов не поддерживается: track.xml", false},

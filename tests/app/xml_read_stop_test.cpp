@@ -15,13 +15,16 @@
 #include <QtTest/QTest>
 #include <algorithm>
 #include <functional>
+#include <new>
 
 #include "app/xml_read_progress.h"
 #include "common/settings_globals.h"
 #include "controls/frm_status.h"
 #include "controls/modal.h"
+#include "model/land_use/land_use.h"
 #include "model/neighbours/smegnik.h"
 #include "model/polygon/polygon.h"
+#include "model/records/ish_punkt.h"
 #include "settings/global/global_settings.h"
 #include "settings/setting_file.h"
 #include "registry_samples.h"
@@ -105,18 +108,43 @@ private:
     bool pressed_ = false;
 };
 
-// What the project, its flag and the undo stacks hold, as the user sees them.
+// What the project, its flag and the undo stacks hold, as the user sees them; with the land use,
+// the initial points and the complex contour, which readers change in place.
 struct ProjectView {
     QStringList contours, neighbours;
     qsizetype undos = 0, redos = 0;
     QString undoTip;
     bool modified = false;
+    QString landUse, initialPoints, complex;
     bool operator==(const ProjectView&) const = default;
 };
 
 void PrintTo(const ProjectView& v, std::ostream* os) {
     *os << "contours " << v.contours.join(u',').toStdString() << "; neighbours " << v.neighbours.join(u',').toStdString()
-        << "; undo " << v.undos << " (" << v.undoTip.toStdString() << "), redo " << v.redos << "; modified " << v.modified;
+        << "; undo " << v.undos << " (" << v.undoTip.toStdString() << "), redo " << v.redos << "; modified " << v.modified
+        << "; land use " << v.landUse.toStdString() << "; initial points " << v.initialPoints.toStdString() << "; complex "
+        << v.complex.toStdString();
+}
+
+// The project's land use, initial points and complex contour, as a project that has them.
+void GiveLandUsePointsAndComplex() {
+    auto& pr = Servis::project();
+    pr.objLandUse = std::make_shared<tavLandUse>();
+    pr.objLandUse->strIspolz = Text8("для ведения садоводства");
+    pr.objIshPunkty = std::make_shared<tavIshPunkty>();
+    pr.objIshPunkty->Import(Text8("пп1\t\t\t10\t0\t\t\t"));
+    pr.PolENK = std::make_shared<tavPolygon>();
+    pr.PolENK->TipPod = 33;
+    pr.PolENK->ChKN = QStringLiteral("50:01:0010101:900");
+}
+
+// What a reader does to them: each changed in place, as the readers of a plan, an extract and a
+// technical plan do.
+void ChangeThemInPlace() {
+    auto& pr = Servis::project();
+    pr.objLandUse->strIspolz = Text8("для индивидуального жилищного строительства");
+    pr.objIshPunkty->Import(pr.objIshPunkty->Save() + u'\r' + Text8("пп2\t\t\t20\t0\t\t\t"));
+    pr.PolENK->ChKN = QStringLiteral("50:01:0010101:901");
 }
 
 // The messages shown so far.
@@ -133,29 +161,44 @@ ProjectView Seen(const TAV2& w) {
     v.redos = w.UndoStacks().collRedo().Count();
     v.undoTip = w.UndoStacks().UndoToolTip();
     v.modified = Servis::project().boolSaveZapros;
+    const auto& pr = Servis::project();
+    v.landUse = pr.objLandUse ? pr.objLandUse->strIspolz : QString();
+    v.initialPoints = pr.objIshPunkty ? pr.objIshPunkty->Save() : QString();
+    v.complex = pr.PolENK ? pr.PolENK->ChKN : QString();
     return v;
 }
 
 }  // namespace
 
-using XmlReadStop = ShownMainWindow;
+// The main window with a project that holds something already: a rights extract read (one undo
+// step), a land use, initial points and a complex contour, its changes saved; and the files of a
+// batch to read into it, a rights extract and a plan of territory of 60 parcels.
+class XmlReadStop : public ShownMainWindow {
+protected:
+    QString rights, plan;
+    void ReadFirstFileAndWriteBatch(testing_support::ScriptedUi& ui) {
+        const QString first = home.file(QStringLiteral("first.xml"));
+        testing_support::WriteBytes(first, RightsExtractSample("Сидоров С.С.", "R-0"));
+        rights = home.file(QStringLiteral("rights.xml"));
+        plan = home.file(QStringLiteral("plan.xml"));
+        testing_support::WriteBytes(rights, RightsExtractSample("Иванов И.И.", "R-1"));
+        testing_support::WriteBytes(plan, TerritoryPlan(60));
+        ui.ExpectOpenFile({first});
+        w->mnuFileImport_Click();
+        ASSERT_EQ(Servis::project().collSmegniki.Count(), 1);
+        GiveLandUsePointsAndComplex();
+        w->SetModified(false);
+    }
+};
 
 // A batch of a rights extract and a plan of territory: the extract is read, then the plan is
 // stopped, in its detection or part way through its parcels, by "Стоп" or by Escape. Both files
-// are taken back.
+// are taken back, and what the readers changed in place (the land use, the initial points, the
+// complex contour) with them.
 TEST_F(XmlReadStop, AStoppedImportLeavesTheProjectAndTheUndoStacksAsTheyWere) {
-    const QString first = home.file(QStringLiteral("first.xml"));
-    testing_support::WriteBytes(first, RightsExtractSample("Сидоров С.С.", "R-0"));
-    const QString rights = home.file(QStringLiteral("rights.xml")), plan = home.file(QStringLiteral("plan.xml"));
-    testing_support::WriteBytes(rights, RightsExtractSample("Иванов И.И.", "R-1"));
-    testing_support::WriteBytes(plan, TerritoryPlan(60));
     AcceptOptions options;
     testing_support::ScopedScriptedUi ui;
-    // The project holds something already, with an undo step; its changes were saved.
-    ui->ExpectOpenFile({first});
-    w->mnuFileImport_Click();
-    ASSERT_EQ(Servis::project().collSmegniki.Count(), 1);
-    w->SetModified(false);
+    ReadFirstFileAndWriteBatch(*ui);
     const ProjectView before = Seen(*w);
     ASSERT_EQ(before.undos, 1);
 
@@ -178,6 +221,7 @@ TEST_F(XmlReadStop, AStoppedImportLeavesTheProjectAndTheUndoStacksAsTheyWere) {
             },
             [&] {
                 stopShown = w->pole->cmdStop->isVisible() && w->pole->ProgressBar1->isVisible();
+                ChangeThemInPlace();
                 if (c.escape) QTest::keyClick(w.get(), Qt::Key_Escape);
                 else QTest::mouseClick(w->pole->cmdStop, Qt::LeftButton);
             },
@@ -206,6 +250,33 @@ TEST_F(XmlReadStop, AStoppedImportLeavesTheProjectAndTheUndoStacksAsTheyWere) {
     EXPECT_EQ(Servis::project().collPolygons.Count(), qsizetype(before.contours.size()) + 60);
     EXPECT_EQ(w->UndoStacks().collUndo().Count(), before.undos + 1);
     EXPECT_EQ(w->StatusText(), Text8("Импорт завершен."));
+}
+
+// A batch of a rights extract and a plan of territory whose read runs out of memory among the
+// plan's parcels: both files are taken back, and what the readers changed in place with them; the
+// command says so once, and the status says the import did not finish.
+TEST_F(XmlReadStop, AnImportOutOfMemoryLeavesTheProjectAsItWasWithOneMessage) {
+    AcceptOptions options;
+    testing_support::ScopedScriptedUi ui;
+    ReadFirstFileAndWriteBatch(*ui);
+    const ProjectView before = Seen(*w);
+    const qsizetype contours = Servis::project().collPolygons.Count();
+    {
+        PressDuringRead press(
+            [&] { return Servis::project().collSmegniki.Count() >= 2 && Servis::project().collPolygons.Count() >= contours + 5; },
+            [] {
+                ChangeThemInPlace();
+                throw std::bad_alloc();
+            });
+        ui->ExpectOpenFile({plan, rights}).ExpectMessage(Text8("Недостаточно памяти: команда прервана"));
+        w->mnuFileImport_Click();
+        EXPECT_TRUE(press.pressed());
+    }
+    EXPECT_EQ(ui->pending(), 0);
+    EXPECT_EQ(Messages(*ui), 1);
+    EXPECT_EQ(Seen(*w), before);
+    EXPECT_EQ(w->StatusText(), Text8("Импорт прерван: файл plan.xml не прочитан."));
+    EXPECT_FALSE(w->pole->cmdStop->isVisible());
 }
 
 // The XML check stopped at its first step shows no report; the settings load stopped leaves

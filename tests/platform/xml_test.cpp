@@ -21,6 +21,7 @@
 #include "platform/xml_utf8.h"
 #include "support/hostile_xml.h"
 #include "support/test_env.h"
+#include "../../fuzz/xml_guard_fuzz_input.h"
 
 using platform::XmlDocument;
 using platform::XmlNode;
@@ -41,6 +42,16 @@ XmlDocument parsed(const char* text) {
     XmlDocument d;
     EXPECT_TRUE(d.loadBytes(QByteArray(text))) << d.errorText().toStdString();
     return d;
+}
+
+// The guard's verdict on bytes fed in pieces of the size: empty when it passes them, else why not.
+QString GuardMessage(const QByteArray& bytes, std::size_t piece) {
+    platform::XmlGuard guard;
+    bool passed = true;
+    for (qsizetype at = 0; passed && at < bytes.size(); at += qsizetype(piece))
+        passed = guard.feed(bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(bytes.size() - at)));
+    passed = passed && guard.finish();
+    return passed ? QString() : guard.message();
 }
 
 }  // namespace
@@ -81,6 +92,8 @@ TEST(XmlDocument, SelectsByWrittenNamesAcrossDefaultAndPrefixedNamespaces) {
     EXPECT_EQ(spatial.parent().attribute(QStringLiteral("Definition")), QStringLiteral("50:20:1"));
     EXPECT_EQ(root.childElements().size(), 1);
     EXPECT_EQ(root.firstChildElement().childElements(QStringLiteral("Parcel")).size(), 2);
+    // An element's text is all of it: a field split by a comment, a CDATA section, mixed content.
+    EXPECT_EQ(parsed("<a>x<!-- c -->y<b>z</b><![CDATA[w]]></a>").documentElement().text(), QStringLiteral("xyzw"));
     try {
         root.selectNodes(QStringLiteral("Package/["));
         ADD_FAILURE() << "an invalid path must raise";
@@ -801,6 +814,56 @@ TEST(XmlGuard, CountsOnlyStartTagAttributesInPiecesOfAnySize) {
               QStringLiteral("строка %1: документ XML не разобран (в открывающем теге элемента больше 256 атрибутов)").arg(badLine));
 }
 
+// Each count of the guard at its limit and one past it: the text an element gathers (one run, or
+// runs split by a comment, with blanks between elements that are no field's text), the namespace
+// declarations of one tag (a default one among them), those in scope (given back at each end tag,
+// so siblings each declaring some pass). The limit passes, one more is refused at its line.
+TEST(XmlGuard, EachLimitHoldsToTheByte) {
+    const QByteArray head = "<?xml version=\"1.0\"?>\n";
+    const auto declarations = [](int count, bool withDefault) {
+        QByteArray d = withDefault ? " xmlns=\"urn:d\"" : "";
+        for (int i = 0; i < count; ++i) d += " xmlns:p" + QByteArray::number(i) + "=\"urn:" + QByteArray::number(i) + '"';
+        return d;
+    };
+    const auto siblings = [&](int count, int each) {
+        QByteArray b = head + "<r>\n";
+        for (int i = 0; i < count; ++i) b += "<e" + declarations(each, false) + "/>\n<f" + declarations(each, false) + "></f>\n";
+        return b + "</r>";
+    };
+    const QByteArray deep = "<a" + declarations(64, false) + "><b" + declarations(64, false) + "><c" + declarations(64, false) + '>';
+    const QByteArray half(5'000'000, 'x');
+    const QString why = QStringLiteral("документ XML не разобран (");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;  // empty: passes
+    } cases[] = {
+        {"a text of 10,000,000 bytes", head + "<r>" + half + half + "</r>", {}},
+        {"a text of 10,000,001 bytes", head + "<r>" + half + half + "x</r>",
+         QStringLiteral("строка 2: ") + why + QStringLiteral("текст элемента длиннее 10 000 000 байт)")},
+        {"10,000,000 bytes split by a comment, between blanks", head + "<r>  \n<a/>" + half + "<!-- c -->" + half + "<a/>\n  </r>", {}},
+        {"10,000,001 bytes split by a comment", head + "<r>\n" + half + "<!-- c -->\n" + half + "</r>",
+         QStringLiteral("строка 3: ") + why + QStringLiteral("текст элемента длиннее 10 000 000 байт)")},
+        {"64 namespace declarations on a tag", head + "<r" + declarations(64, false) + "/>", {}},
+        {"65 namespace declarations on a tag", head + "<r" + declarations(65, false) + "/>",
+         QStringLiteral("строка 2: ") + why + QStringLiteral("в открывающем теге элемента больше 64 объявлений пространств имён)")},
+        {"63 prefixes and a default on a tag", head + "<r" + declarations(63, true) + "/>", {}},
+        {"64 prefixes and a default on a tag", head + "<r" + declarations(64, true) + "/>",
+         QStringLiteral("строка 2: ") + why + QStringLiteral("в открывающем теге элемента больше 64 объявлений пространств имён)")},
+        {"300 siblings declaring 2 each", siblings(150, 2), {}},
+        {"256 in scope, a default among them", head + deep + "<d" + declarations(63, true) + "/></c></b></a>", {}},
+        {"257 in scope, the last a default", head + deep + "<d" + declarations(63, true) + ">\n<e xmlns=\"urn:e\"/></d></c></b></a>",
+         QStringLiteral("строка 3: ") + why + QStringLiteral("у элемента действует больше 256 объявлений пространств имён)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t piece : {std::size_t(4093), std::size_t(1) << 24}) EXPECT_EQ(GuardMessage(c.bytes, piece), c.refusal) << piece;
+        XmlDocument d;
+        EXPECT_EQ(d.loadBytes(c.bytes), c.refusal.isEmpty());
+        EXPECT_EQ(d.errorText(), c.refusal);
+    }
+}
+
 // The guard in front of every parse: the encodings the program's inputs use pass, any other is
 // refused naming it; a declaration in a document type's subset is refused naming it; attributes
 // are counted on the decoded text, so UTF-16 Cyrillic whose bytes are '<' and '=' passes. In
@@ -846,6 +909,8 @@ TEST(XmlGuard, EncodingsDeclarationsAndAttributesOnTheDecodedText) {
                                                                           QStringLiteral("содержит объявление «<!NOTATION»")},
         {"parameter entity", "<!DOCTYPE r [<!ENTITY\n  %  p 'x'>]><r/>",
          QStringLiteral("строка 1: ") + subset + QStringLiteral("определяет сущность «p»: такой документ не читается)")},
+        {"a lone low surrogate in UTF-16", testing_support::Utf16Document("r", QStringLiteral("a\n") + QChar(0xDC00) + QStringLiteral("b")),
+         QStringLiteral("строка 3: ") + why + QStringLiteral("текст не в объявленной кодировке «UTF-16LE»)")},
         {"attributes in UTF-16", testing_support::Utf16Document("r", QStringLiteral("\n<e") + QString::fromLatin1(testing_support::ManyAttributes(257)) + QStringLiteral("/>")),
          QStringLiteral("строка 3: ") + why + QStringLiteral("в открывающем теге элемента больше 256 атрибутов)")},
     };
@@ -943,14 +1008,7 @@ TEST(XmlGuard, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
                 EXPECT_FALSE(d.hasChildNodes());
             }
         };
-        for (const std::size_t piece : {std::size_t(4093), std::size_t(1) << 24}) {
-            platform::XmlGuard guard;
-            bool passed = true;
-            for (qsizetype at = 0; passed && at < c.bytes.size(); at += qsizetype(piece))
-                passed = guard.feed(c.bytes.constData() + at, std::min<std::size_t>(piece, std::size_t(c.bytes.size() - at)));
-            passed = passed && guard.finish();
-            EXPECT_EQ(passed ? QString() : guard.message(), refusal) << piece;
-        }
+        for (const std::size_t piece : {std::size_t(4093), std::size_t(1) << 24}) EXPECT_EQ(GuardMessage(c.bytes, piece), refusal) << piece;
         {
             ReadFigures f("XmlDocument::loadBytes", c.what);
             XmlDocument d;
@@ -972,15 +1030,51 @@ TEST(XmlGuard, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
     }
 }
 
+// A file of a gigabyte, its text past the limit in its first 16 MB: the load reads it as it
+// parses it, through the guard, and stops at the overflow, with no copy of the file before.
+TEST(XmlDocument, AHugeFileIsRefusedAtItsFirstOverflow) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("huge.xml"));
+    ASSERT_TRUE(testing_support::WriteHugeFile(path, "r"));
+    XmlDocument d;
+    bool loaded = true;
+    qint64 read = 0;
+    {
+        ReadFigures f("XmlDocument::load", "1 GB file");
+        read = testing_support::BytesReadBy([&] { loaded = d.load(path); });
+        EXPECT_LT(testing_support::PeakMegabytes() - f.before, 100);
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(d.errorText(), QStringLiteral("строка 2: документ XML не разобран (") + testing_support::HugeFileReason() + u')');
+    EXPECT_LT(read, qint64(12) << 20);
+    EXPECT_FALSE(d.hasChildNodes());
+}
+
+// A parse ends at libxml2's first fatal error, which the guard does not look for (an end tag that
+// does not match): the 16 MB after it are not read, as libxml2's recovery would read them.
+TEST(XmlDocument, AParseEndsAtItsFirstError) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("mismatched.xml"));
+    testing_support::WriteBytes(path, "<r>\n<a></b>\n" + QByteArray("<x y=\"1\"/>\n").repeated(16 << 16) + "</r>");
+    XmlDocument d;
+    bool loaded = true;
+    const qint64 read = testing_support::BytesReadBy([&] { loaded = d.load(path); });
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(d.errorText(), QStringLiteral("строка 2: документ XML не разобран (закрывающий тег не совпадает с открывающим)"));
+    EXPECT_LT(read, qint64(1) << 20);
+}
+
 // A read asked to stop by its progress step ends with the stop's error and leaves the document as
-// it was; without a stop the guard's pass and the parse each report every megabyte, up to the
-// whole.
+// it was; without a stop the read reports every megabyte it parses, up to the whole. The stop is
+// seen by the read's own next step: a file's read ends within the megabyte after the step that
+// asked, whatever the document holds there (the guard's counts keep every megabyte's parse
+// short), so no clock is needed to tell it is seen at once.
 TEST(XmlDocument, AStoppedLoadLeavesTheDocumentAsItWas) {
     const QByteArray bytes = "<r>" + QByteArray("<a>text</a>\n").repeated(500000) + "</r>";  // 6 MB
     std::vector<std::int64_t> steps;
     {
         platform::XmlProgressScope scope([&](std::int64_t done, std::int64_t total) {
-            EXPECT_EQ(total, 2 * bytes.size());
+            EXPECT_EQ(total, bytes.size());
             EXPECT_LE(done, total);
             steps.push_back(done);
             return true;
@@ -988,20 +1082,60 @@ TEST(XmlDocument, AStoppedLoadLeavesTheDocumentAsItWas) {
         XmlDocument d;
         ASSERT_TRUE(d.loadBytes(bytes));
     }
-    EXPECT_GE(steps.size(), std::size_t(2 * bytes.size() >> 20));
+    EXPECT_GE(steps.size(), std::size_t(bytes.size() >> 20));
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
-    for (const int stopAt : {0, 3, 9}) {
+    testing_support::TempHome home;
+    const QString path = home.file(QStringLiteral("long.xml"));
+    testing_support::WriteBytes(path, bytes);
+    for (const int stopAt : {0, 3, 5}) {
         SCOPED_TRACE(stopAt);
-        XmlDocument d = parsed("<kept/>");
-        int calls = 0;
-        platform::XmlProgressScope scope([&](std::int64_t, std::int64_t) { return calls++ < stopAt; });
-        try {
-            d.loadBytes(bytes);
-            ADD_FAILURE() << "read";
-        } catch (const AppError& e) {
-            EXPECT_EQ(e.number(), Err::XmlStopped);
+        for (const bool file : {false, true}) {
+            XmlDocument d = parsed("<kept/>");
+            int calls = 0;
+            std::int64_t asked = -1;  // the input done when the stop was asked
+            platform::XmlProgressScope scope([&](std::int64_t done, std::int64_t) {
+                if (calls++ < stopAt) return true;
+                asked = done;
+                return false;
+            });
+            const qint64 before = testing_support::BytesReadSoFar();
+            try {
+                file ? d.load(path) : d.loadBytes(bytes);
+                ADD_FAILURE() << "read";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.number(), Err::XmlStopped);
+            }
+            const qint64 read = testing_support::BytesReadSoFar() - before;
+            EXPECT_EQ(d.documentElement().name(), QStringLiteral("kept"));
+            EXPECT_EQ(calls, stopAt + 1);
+            if (file) {
+                EXPECT_EQ(asked, std::int64_t(stopAt) << 20);
+                EXPECT_LE(read, asked + (1 << 20));
+            }
         }
-        EXPECT_EQ(d.documentElement().name(), QStringLiteral("kept"));
-        EXPECT_EQ(calls, stopAt + 1);
+    }
+}
+
+// What the guard reads is what libxml2 reads (fuzz/xml_guard_fuzz_input.h), pushed in the guard's
+// pieces and pulled whole, up to where either stops: for every input the differential fuzzer keeps
+// (fuzz/corpus/xml_guard/, each led by the byte that chooses its pieces) and for every class of
+// outside document, whole and in pieces of 192 bytes.
+TEST(XmlGuard, TheParserReadsWhatTheGuardRead) {
+    const QDir corpus(testing_support::SourceDir() + QStringLiteral("/fuzz/corpus/xml_guard"));
+    const QStringList files = corpus.entryList(QDir::Files);
+    EXPECT_GE(files.size(), 10);
+    for (const QString& name : files) {
+        const QByteArray bytes = testing_support::ReadBytes(corpus.filePath(name));
+        std::string why;
+        EXPECT_TRUE(fuzz::GuardAgreesWithParser(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), &why))
+            << name.toStdString() << ": " << why;
+    }
+    for (const testing_support::OutsideXmlCase& c : testing_support::OutsideXmlCases("r")) {
+        for (const char choice : {'\xFF', '\xBF'}) {
+            const QByteArray bytes = choice + c.bytes;
+            std::string why;
+            EXPECT_TRUE(fuzz::GuardAgreesWithParser(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()), &why))
+                << c.what << ": " << why;
+        }
     }
 }

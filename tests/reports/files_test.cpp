@@ -208,6 +208,28 @@ TEST(OfficeFiles, HostilePartsRefusedWithinASecond) {
     EXPECT_LT(ms, 5000);
 }
 
+// A flat spreadsheet file of a gigabyte, its text past the limit in its first 16 MB: refused for its
+// size, naming it, before a byte of it is read.
+TEST(OfficeFiles, AHugeFileIsRefusedBeforeItIsRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("огромный.fods"));
+    ASSERT_TRUE(testing_support::WriteHugeFile(path, "office:document"));
+    const std::clock_t cpu = std::clock();
+    testing_support::ResetPeakMemory();
+    const long before = testing_support::PeakMegabytes();
+    const qint64 read = testing_support::BytesReadBy([&] {
+        try {
+            office::readWorkbook(path);
+            ADD_FAILURE() << "read";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Файл ") + path + QStringLiteral(": файл больше 200 МБ"));
+        }
+    });
+    std::printf("[ figures ] office reader, 1 GB file: %.0f ms CPU, %lld bytes read, peak %+ld MB\n",
+                1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, read, testing_support::PeakMegabytes() - before);
+    EXPECT_LT(read, qint64(1) << 20);
+}
+
 // Each class of outside document the guard closes, as a part of an office file: refused naming
 // its own cause at its line, or read.
 TEST(OfficeFiles, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {

@@ -10,6 +10,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <cstdio>
+#include <functional>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -264,7 +265,7 @@ TEST_F(RegistrySchemas, ChosenFilesReportLines) {
         {"<STD_MP Version=\"04\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема"},
         {"<MP Version=\"06\"/>", "Файл 'f.xml' невозможно проверить. Не найдена XSD-схема 'MP_v06.xsd'"},
         {"<TP Version=\"06\"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки: строка 1: документ XML не разобран "
-                               "(ожидается пробел)"},
+                               "(тег не закрыт: документ оборван)"},
         {"", "Файл 'f.xml' невозможно проверить. Нет данных для проверки: документ XML пуст"},
     };
     for (const Case& c : cases) {
@@ -377,6 +378,51 @@ TEST_F(RegistrySchemas, EachClassOfOutsideDocumentIsRefusedForItsCauseOrRead) {
             EXPECT_EQ(v.reason, QStringLiteral("строка %1: %2").arg(c.line).arg(c.reason));
         }
     }
+}
+
+// A file of a gigabyte, its text past the limit in its first 16 MB, chosen for «Проверить XML…»
+// and checked against a schema: each read goes through the guard as it parses, and stops at the
+// overflow, with no copy of the file before.
+TEST_F(RegistrySchemas, AHugeFileIsRefusedAtItsFirstOverflow) {
+    const QString path = Write(QStringLiteral("huge.xml"), QByteArray());
+    ASSERT_TRUE(testing_support::WriteHugeFile(path, "TP"));
+    const QString cause = QStringLiteral("строка 2: документ XML не разобран (") + testing_support::HugeFileReason() + u')';
+    const auto measured = [](const char* reader, const std::function<void()>& read) {
+        const std::clock_t cpu = std::clock();
+        testing_support::ResetPeakMemory();
+        const long before = testing_support::PeakMegabytes();
+        const qint64 bytes = testing_support::BytesReadBy(read);
+        std::printf("[ figures ] %s, 1 GB file: %.0f ms CPU, %lld bytes read, peak %+ld MB\n", reader,
+                    1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC, bytes, testing_support::PeakMegabytes() - before);
+        EXPECT_LT(bytes, qint64(12) << 20) << reader;
+        EXPECT_LT(testing_support::PeakMegabytes() - before, 100) << reader;
+    };
+    measured("validation command", [&] {
+        EXPECT_EQ(CheckXMLFile(path), QStringLiteral("Файл 'huge.xml' невозможно проверить. Нет данных для проверки: ") + cause);
+    });
+    measured("schema check", [&] {
+        const SchemaVerdict v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+        EXPECT_FALSE(v.valid);
+        EXPECT_EQ(v.reason, QString(cause).remove(QStringLiteral("документ XML не разобран (")).chopped(1));
+    });
+}
+
+// Both checks end at libxml2's first fatal error, which the guard does not look for (an end tag
+// that does not match): the 16 MB after it are not read.
+TEST_F(RegistrySchemas, BothChecksEndAtTheFirstError) {
+    const QString path =
+        Write(QStringLiteral("m.xml"), "<TP Version=\"06\">\n<a></b>\n" + QByteArray("<x y=\"1\"/>\n").repeated(16 << 16) + "</TP>");
+    const QString cause = QStringLiteral("строка 2: документ XML не разобран (закрывающий тег не совпадает с открывающим)");
+    QString line;
+    SchemaVerdict v;
+    const qint64 read = testing_support::BytesReadBy([&] {
+        line = CheckXMLFile(path);
+        v = ValidateFile(path, QStringLiteral("TP/XSDTP06/TP_v06.xsd"));
+    });
+    EXPECT_EQ(line, QStringLiteral("Файл 'm.xml' невозможно проверить. Нет данных для проверки: ") + cause);
+    EXPECT_FALSE(v.valid);
+    EXPECT_EQ(v.reason, QStringLiteral("строка 2: закрывающий тег не совпадает с открывающим"));
+    EXPECT_LT(read, qint64(3) << 20);
 }
 
 TEST_F(RegistrySchemas, MissingWrittenFileAndMissingSchema) {

@@ -4,6 +4,7 @@
 // holds, and takes libxml2 minutes when it does not.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdio>
 #include <iconv.h>
@@ -103,7 +104,11 @@ struct OutsideXmlCase {
 // then read as markup (U+3E3F is "?>", «о» 3E 04 is ">", U+223C is "<\""); declarations that
 // contradict the byte-order mark; namespace declarations on a tag and in scope; 11 MB of text, of
 // an attribute value, a comment, a processing instruction and a CDATA section; text cut inside a
-// character or not in its declared encoding; and US-ASCII and ISO-8859-1 documents, which read.
+// character or not in its declared encoding; markup a guard reads otherwise than libxml2 unless it
+// follows it exactly: a comment opened by "<!-->" or "<!--->" (whose own dashes close nothing)
+// hiding nothing from the count of the root's 200,000 attributes after it, and a quote outside a
+// value that would hide a tag of 80,000 attributes from it; a field of 12 MB split by a comment and
+// a CDATA section into runs of 4 MB; and US-ASCII and ISO-8859-1 documents, which read.
 inline std::vector<OutsideXmlCase> OutsideXmlCases(const QByteArray& root) {
     const QByteArray head = "<?xml version=\"1.0\"?>\n";
     const QByteArray open = '<' + root + '>';
@@ -155,6 +160,15 @@ inline std::vector<OutsideXmlCase> OutsideXmlCases(const QByteArray& root) {
     refused("11 MB of CDATA", head + open + "<![CDATA[" + big + "]]>" + close, 2, QStringLiteral("раздел CDATA") + longer);
     refused("cut inside a UTF-8 character", head + open + "<a>\xD0\xA2\xD0\xB2\xD0", 2,
                      QStringLiteral("документ оборван посреди символа в кодировке «UTF-8»"));
+    for (const auto& [what, opener] : {std::pair("\"<!-->\" before the root", "<!--><?-->"), std::pair("\"<!--->\" before the root", "<!---><?-->")})
+        refused(what, head + opener + '<' + root + ManyAttributes(200000) + "><?x?><x>1</x>" + close, 2,
+                QStringLiteral("в открывающем теге элемента больше 256 атрибутов"));
+    refused("a quote outside a value before 80,000 attributes",
+            head + open + "\n<a b=\"1\" 'q<e" + ManyAttributes(80000) + ">q'/>" + close, 3, QStringLiteral("кавычка вне значения атрибута"));
+    const QByteArray third(4 * 1024 * 1024, 'x');
+    refused("a field of 12 MB split by a comment and a CDATA section",
+            head + open + "<a>" + third + "<!---->" + third + "<![CDATA[" + third + "]]></a>" + close, 2,
+            QStringLiteral("текст элемента") + longer);
     refused("UTF-8 declared windows-1251",
                      "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n" + open + "<a>\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD</a>" + close, 2,
                      QStringLiteral("текст не в объявленной кодировке «windows-1251»"));
@@ -162,5 +176,22 @@ inline std::vector<OutsideXmlCase> OutsideXmlCases(const QByteArray& root) {
     read("ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + open + "<a>caf\xE9 \xA9</a>" + close, QStringLiteral("café ©"));
     return cases;
 }
+
+// A file of 1,000,000,000 bytes of which only the head takes room on the disk: the declaration, the
+// root of the caller's name, an element whose text runs 16 MB, then a hole (read as NUL bytes) to
+// the end. A reader that looks at the file before it has read it all refuses it at the text's
+// overflow, line 2, having read a little more than 10 MB. False when the file cannot be made.
+inline constexpr qint64 kHugeFileBytes = 1'000'000'000;
+inline bool WriteHugeFile(const QString& path, const QByteArray& root) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + "><a>") < 0) return false;
+    const QByteArray mega(1 << 20, 'x');
+    for (int i = 0; i < 16; ++i)
+        if (f.write(mega) != mega.size()) return false;
+    return f.resize(kHugeFileBytes);
+}
+// Why it is refused: "строка 2: документ XML не разобран (…)"'s reason.
+inline QString HugeFileReason() { return QStringLiteral("текст элемента длиннее 10 000 000 байт"); }
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include <libxml/parserInternals.h>
 
 #include "platform/chosen_file.h"
+#include "platform/xml_errors.h"
 #include "platform/xml_guard.h"
 #include "platform/xml_progress.h"
 
@@ -73,7 +74,7 @@ void TitleTestStart(void* ctx, const xmlChar* localname, const xmlChar*, const x
     }
 }
 
-void TitleTestSilent(void*, const xmlError*) {}
+void TitleTestSilent(void*, const xmlError* error) { platform::xmlStopAtFatal(error); }
 
 // A push parse fed by read(buffer, size) -> bytes read (0 at the end, -1 on failure) until the
 // handler decides. Only element starts reach the handler: no entity is declared or substituted

@@ -553,7 +553,11 @@ void OnInternalSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*)
     TapeWriter::Of(ctx)->Refuse("документ содержит объявление типа документа (DOCTYPE)");
 }
 
-void OnError(void* ctx, xmlErrorPtr e) { TapeWriter::Of(ctx)->KeepError(e); }
+void OnError(void* ctx, xmlErrorPtr e) {
+    // Kept first: the cause is told by where the parse stood.
+    TapeWriter::Of(ctx)->KeepError(e);
+    platform::xmlStopAtFatal(e);
+}
 
 // The input: read(source, offset, buffer, size) gives the bytes at offset (0 past the end, -1 on
 // failure), and may be called from two threads at once.

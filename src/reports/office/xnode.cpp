@@ -161,6 +161,9 @@ struct TreeBuilder {
     xmlParserCtxtPtr ctxt;
     const XNodeTaken& taken;
     std::exception_ptr failure;  // what the taker raised
+    int errorCode = 0;           // the parse's first fatal error, where it ended
+    int errorLine = 0;
+    QString errorMessage;
 
     // The canonical name of an element or attribute. The few names of a document come again and
     // again: the last one met at each of a small table's places answers before the hash is asked.
@@ -236,6 +239,15 @@ struct TreeBuilder {
 
     static TreeBuilder& of(void* ctx) { return *static_cast<TreeBuilder*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
 
+    static void error(void* ctx, xmlErrorPtr e) {
+        platform::xmlStopAtFatal(e);
+        TreeBuilder& b = of(ctx);
+        if (!e || e->level != XML_ERR_FATAL || b.errorCode != 0) return;
+        b.errorCode = e->code;
+        b.errorLine = e->line;
+        b.errorMessage = e->message ? QString::fromUtf8(e->message).trimmed() : QString();
+    }
+
     static void startElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
                              const xmlChar**, int nbAttributes, int, const xmlChar** attributes) {
         TreeBuilder& b = of(ctx);
@@ -303,17 +315,19 @@ bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& 
     root = XNode{};
     // What no part of an office file holds (an encoding the program does not read, a declaration
     // in a document type, a start tag of hundreds of attributes, a text of megabytes...) never
-    // reaches the parser, which reads the guard's UTF-8 in pieces, with the read's progress.
-    const qint64 total = 2 * std::max<qint64>(bytes.size(), 1);
-    const platform::XmlGuard::Text text = platform::XmlGuard::decode(bytes, {}, 0, total);
-    if (text.stopped) throw platform::xmlStoppedError();
-    if (!text.refusal.isEmpty()) {
-        reason = QStringLiteral("ошибка XML в строке ") + QString::number(text.line) + QStringLiteral(": ") + text.reason;
-        return false;
-    }
-    platform::XmlTextInput input(text.utf8, total / 2, total);
+    // reaches the parser, which reads the guard's UTF-8 in pieces as the guard passes them, with
+    // the read's progress.
+    qint64 at = 0;
+    platform::XmlGuardedInput input(
+        [&](char* buffer, std::int64_t size) {
+            const std::int64_t n = std::min<std::int64_t>(size, bytes.size() - at);
+            std::memcpy(buffer, bytes.constData() + at, std::size_t(n));
+            at += n;
+            return n;
+        },
+        bytes.size());
     std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(
-        xmlCreateIOParserCtxt(nullptr, nullptr, &platform::XmlTextInput::read, nullptr, &input, XML_CHAR_ENCODING_NONE));
+        xmlCreateIOParserCtxt(nullptr, nullptr, &platform::XmlGuardedInput::read, nullptr, &input, XML_CHAR_ENCODING_NONE));
     if (!ctxt) {
         reason = QStringLiteral("не удаётся разобрать XML");
         return false;
@@ -331,21 +345,30 @@ bool parseXml(const QByteArray& bytes, XNode& root, Namespaces& extra, QString& 
     sax.externalSubset = &TreeBuilder::doctype;
     sax.getEntity = &TreeBuilder::entity;
     sax.getParameterEntity = &TreeBuilder::entity;
+    sax.serror = &TreeBuilder::error;
     ctxt->_private = &b;
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
     xmlParseDocument(ctxt.get());
-    if (input.stopped()) throw platform::xmlStoppedError();
+    if (input.guard().stopped()) throw platform::xmlStoppedError();
+    if (input.refused()) {
+        reason = QStringLiteral("ошибка XML в строке ") + QString::number(input.guard().line()) + QStringLiteral(": ") +
+                 input.guard().reason();
+        return false;
+    }
     if (b.failure) std::rethrow_exception(b.failure);
     if (!b.reason.isEmpty()) {
         reason = b.reason;
         return false;
     }
     if (!ctxt->wellFormed || !b.haveRoot) {
-        const xmlError& err = ctxt->lastError;
-        const char* russian = platform::XmlErrorDescription(err.code, err.message);
-        const QString why = russian ? QString::fromUtf8(russian) : err.message ? QString::fromUtf8(err.message).trimmed() : QString();
-        reason = QStringLiteral("ошибка XML") +
-                 (err.line > 0 ? QStringLiteral(" в строке ") + QString::number(err.line) : QString()) +
+        const xmlError& last = ctxt->lastError;
+        const int code = b.errorCode != 0 ? b.errorCode : last.code;
+        const int line = b.errorCode != 0 ? b.errorLine : last.line;
+        const QString message = b.errorCode != 0 ? b.errorMessage : last.message ? QString::fromUtf8(last.message).trimmed() : QString();
+        const QByteArray utf8 = message.toUtf8();
+        const char* russian = platform::XmlErrorDescription(code, utf8.constData());
+        const QString why = russian ? QString::fromUtf8(russian) : message;
+        reason = QStringLiteral("ошибка XML") + (line > 0 ? QStringLiteral(" в строке ") + QString::number(line) : QString()) +
                  (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
         return false;
     }

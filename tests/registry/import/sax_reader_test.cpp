@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -465,7 +466,7 @@ TEST(SaxReader, AFailedParseAddsNothing) {
          QStringLiteral("документ XML не разобран")},
         {"UTF-16 declared as UTF-8",
          QByteArray(reinterpret_cast<const char*>(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>").utf16()),
-                    2 * 40),
+                    2 * 42),
          QStringLiteral("корневой элемент «a»")},
     };
     for (const Case& c : cases) {
@@ -605,6 +606,16 @@ QString StreamingError(const QString& path) {
     return {};
 }
 
+// What the import command's read of the file says (its kind found, then the reader of its kind):
+// empty when it reads it.
+QString ImportError(const QString& path) {
+    platform::XmlDocument dom;
+    bool loaded = false;
+    const tavXML::XMLKind found = tavXML::GetXMLKind(path, dom, &loaded);
+    if (found.kind == 0) return dom.errorText();
+    return tavXML::ImportRegistryXML(dom, loaded, found, path, false).error;
+}
+
 }  // namespace
 
 // The new hostile files through each reader of a plan of territory on its own: the kind
@@ -688,8 +699,48 @@ TEST(HostileXml, EachClassOfOutsideDocumentThroughEachReader) {
             m.Done();
             EXPECT_EQ(error, refusal);
         }
+        for (const char* sax : {"1", "0"}) {
+            SaxOption("ImportXMLsax", sax);
+            Measure m(*sax == '1' ? "XML import, streaming" : "XML import, by the document", c.what);
+            EXPECT_EQ(ImportError(path), refusal);
+            m.Done();
+        }
         EXPECT_EQ(Contours().Count(), 0);
     }
+}
+
+// A plan of territory of a gigabyte, its text past the limit in its first 16 MB, through each reader
+// of the import: the kind detection reads its head alone; the document load, the streaming reader
+// and the import (streaming or by the document) read it as they parse it, through the guard, and
+// stop at the overflow, with no copy of the file before, adding nothing.
+TEST(HostileXml, AHugeFileIsRefusedAtItsFirstOverflowByEachReader) {
+    SaxProject project;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.xml"));
+    ASSERT_TRUE(testing_support::WriteHugeFile(path, "extract_cadastral_plan_territory"));
+    const QString refusal = QStringLiteral("строка 2: документ XML не разобран (") + testing_support::HugeFileReason() + u')';
+    const auto measured = [](const char* reader, const std::function<void()>& read, qint64 most) {
+        Measure m(reader, "1 GB file");
+        read();
+        m.Done();
+        EXPECT_LT(m.read, most) << reader;
+        EXPECT_LT(testing_support::PeakMegabytes() - m.before, 100) << reader;
+    };
+    measured("kind detection", [&] { EXPECT_EQ(tavXML::TestTitleSAX(path).kind, 33); }, qint64(1) << 20);
+    measured("document load", [&] {
+        platform::XmlDocument dom;
+        EXPECT_FALSE(dom.load(path));
+        EXPECT_EQ(dom.errorText(), refusal);
+    }, qint64(12) << 20);
+    // The streaming reader looks for a record near the middle to split its work: a megabyte more.
+    measured("streaming reader", [&] { EXPECT_EQ(StreamingError(path), refusal); }, qint64(13) << 20);
+    for (const char* sax : {"1", "0"}) {
+        SaxOption("ImportXMLsax", sax);
+        measured(*sax == '1' ? "XML import, streaming" : "XML import, by the document", [&] { EXPECT_EQ(ImportError(path), refusal); },
+                 qint64(14) << 20);
+    }
+    EXPECT_EQ(Contours().Count(), 0);
+    EXPECT_EQ(Servis::GetDocumentsColl(1).Count(), 0);
 }
 
 // The streaming reader asked to stop by its progress step ends with the stop's error, on one
