@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/project_state.h"
+#include "common/state.h"
 #include "extract_test_support.h"
 #include "platform/memory_room.h"
 #include "registry/import/import_dispatcher.h"
