@@ -652,6 +652,8 @@ private:
     // Adds the note of a copy set aside during the open to the message panel.
     void AppendAsideNote();
     void OpenFailed(const QString& path, const QString& text);
+    // A project refused for the memory left: said in a box and the status, the file kept a recent one.
+    void MemoryRefused(const QString& text);
     // Lets this run's recovery copy go: deleted, unless it is a recovered copy (only a save ends it).
     void DropRecoveryCopy();
     bool OpenRecoveryCopy(const QString& copy, const QByteArray& bytes, const QString& title);

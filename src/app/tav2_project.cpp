@@ -25,6 +25,8 @@
 #include "app/tav2.h"
 #include "online/rasters.h"
 #include "controls/text_file.h"
+#include "common/current_error.h"
+#include "platform/memory_room.h"
 #include "platform/paths.h"
 #include "platform/temporary_files.h"
 #include "platform/ui.h"
@@ -132,7 +134,16 @@ bool TAV2::OpenProject(const QString& path) {
     bool cut = false;
     // A file in another encoding is told as such, not as damaged.
     if (const QString wrong = ProjectFile::WrongEncoding(bytes); !wrong.isEmpty()) return failed(wrong);
-    if (!Servis::projectFileIO().ParseProject(bytes, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
+    try {
+        if (!Servis::projectFileIO().ParseProject(bytes, cut)) return failed(QStringLiteral("Выбранный файл поврежден"));
+    } catch (...) {
+        // Memory too short for the file: the open project stays, and the file stays a recent one.
+        const AppError e = Servis::CurrentError();
+        if (e.number() != platform::kMemoryShortError) throw;
+        bytes = QByteArray();
+        MemoryRefused(e.description());
+        return failed(QString());
+    }
 
     // The new project is in place: the steps of the previous one cannot be undone in it.
     ClearUndo();
@@ -230,6 +241,16 @@ bool TAV2::ReadProjectBytes(const QString& path, QByteArray& bytes, qsizetype& l
         }
         return true;
     }
+    // The file's bytes and the model read from them beside the project open now: a file that
+    // would not fit is refused before it is read.
+    try {
+        const qint64 size = QFileInfo(source).size();
+        platform::RefuseWhenShort(ProjectFile::kTooLarge, size + ProjectFile::ModelBytes(size), platform::MemoryRoom());
+    } catch (const AppError& e) {
+        file.FileClose();
+        MemoryRefused(e.description());
+        return false;
+    }
     // The bytes go to the project reader as they stand: its lines are the file's (a lone CR stays
     // inside its line), and no list of every line is held while the project is read.
     bytes = file.BytesAll();
@@ -251,6 +272,11 @@ void TAV2::KeepCopyAside(const QString& copyPath) {
         asideNote_ = QStringLiteral("Файл автоматического сохранения сохранен как ") + QFileInfo(aside).fileName();
         SetStatus(asideNote_);
     }
+}
+
+void TAV2::MemoryRefused(const QString& text) {
+    platform::MsgBox(text, platform::vbCritical);
+    SetStatus(text);
 }
 
 void TAV2::OpenFailed(const QString& path, const QString& text) {
@@ -312,11 +338,19 @@ bool TAV2::OfferRecoveryCopies() {
         file.FileClose();
         // The contour count comes from reading the copy; the open project is put back after.
         qsizetype contours = -1;
+        QString tooLarge;  // the copy could not be read for the memory left: it stays for a later start
         if (projectLineCount(bytes) >= 2) {
             std::unique_ptr<Servis::Project> open = Servis::SwapProject(std::make_unique<Servis::Project>());
             bool cut = false;
-            if (Servis::projectFileIO().ParseProject(bytes, cut)) contours = Servis::project().collPolygons.Count();
-            Servis::SwapProject(std::move(open));
+            try {
+                if (Servis::projectFileIO().ParseProject(bytes, cut)) contours = Servis::project().collPolygons.Count();
+            } catch (...) {
+                const AppError e = Servis::CurrentError();
+                Servis::SwapProject(std::move(open));
+                if (e.number() != platform::kMemoryShortError) throw;
+                tooLarge = e.description();
+            }
+            if (open) Servis::SwapProject(std::move(open));
         }
         const QRegularExpressionMatch m = stamped.match(info.completeBaseName());
         const QString title = m.hasMatch() ? m.captured(1) : info.completeBaseName();
@@ -324,6 +358,12 @@ bool TAV2::OfferRecoveryCopies() {
                              QStringLiteral("\", не сохраненного при прошлой работе программы (") +
                              info.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         const QString keep = QStringLiteral("\r\n(При нажатии кнопки 'Нет' копия будет предложена при следующем запуске)");
+        if (!tooLarge.isEmpty()) {
+            platform::MsgBox(what + QStringLiteral("), но сейчас ее не открыть: ") + tooLarge +
+                                 QStringLiteral(".\r\nКопия будет предложена при следующем запуске."),
+                             platform::vbExclamation);
+            continue;
+        }
         if (contours < 0) {
             if (platform::MsgBox(what + QStringLiteral("), но она повреждена и не может быть открыта. Удалить ее?") + keep,
                                  platform::vbYesNo + platform::vbExclamation + platform::vbDefaultButton2) == platform::vbYes)
@@ -345,8 +385,15 @@ bool TAV2::OfferRecoveryCopies() {
 bool TAV2::OpenRecoveryCopy(const QString& copy, const QByteArray& bytes, const QString& title) {
     // A cut copy opens too: the project has no file name, so nothing is written over unseen.
     bool cut = false;
-    if (!Servis::projectFileIO().ParseProject(bytes, cut)) {
-        platform::MsgBox(QStringLiteral("Выбранный файл поврежден"), platform::vbCritical);
+    try {
+        if (!Servis::projectFileIO().ParseProject(bytes, cut)) {
+            platform::MsgBox(QStringLiteral("Выбранный файл поврежден"), platform::vbCritical);
+            return false;
+        }
+    } catch (...) {
+        const AppError e = Servis::CurrentError();
+        if (e.number() != platform::kMemoryShortError) throw;
+        MemoryRefused(e.description());
         return false;
     }
     if (cut) platform::MsgBox(ProjectFile::kCutFile, platform::vbExclamation);

@@ -10,12 +10,13 @@
 #include "cad/dxf/dxf_entities.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/held_bytes.h"
 #include "model/services/contour_naming.h"
 #include "model/point/point.h"
 #include "model/point/point_numbering.h"
 #include "model/polygon/polygons_sort.h"
 #include "platform/error.h"
-#include "platform/heap.h"
+#include "platform/memory_room.h"
 #include "project/undo.h"
 
 namespace cad {
@@ -25,35 +26,11 @@ namespace {
 // How many skipped entities the status names one by one.
 constexpr int kNamedSkips = 3;
 
-// What a contour and a point take in the project: a contour is an object of some 120 fields,
-// about 2.8 KB whatever its points, a point some 300 bytes (both measured in a release build, with
-// what the project's list and the contour's caches add: a drawing of 274,000 two-point lines held
-// 3.34 KB a line). A drawing of short lines takes some 45 times its file as contours, one of long
-// polylines some 10 times.
-constexpr qint64 kContourBytes = 2800;
-constexpr qint64 kPointBytes = 300;
-// What the project's order takes anew for each of its contours once the import is in (the lists
-// of outer and inner contours, the areas and the drawing order).
-constexpr qint64 kSortBytes = 400;
-// The text of a point in a contour's record (the copy of a contour for the undo step reads it).
-constexpr qint64 kRecordPointBytes = 120;
 // The undo step of an import into the project: its contours.
 constexpr quint8 kUndoScope = 5;
 // How often the loop looks again at what the process can still take: every so many entities,
 // some megabytes of contours.
 constexpr qsizetype kMemoryLookEvery = 512;
-
-QString SizeText(qint64 bytes) {
-    return bytes < (qint64(1) << 30) ? QString::number(bytes >> 20) + QStringLiteral(" МБ")
-                                     : QString::number(double(bytes) / double(qint64(1) << 30), 'f', 1).replace(u'.', u',') +
-                                           QStringLiteral(" ГБ");
-}
-
-// Memory ran short in the middle of the import: raised before an allocation fails, so that no
-// allocation fails where nothing would catch it.
-[[noreturn]] void RaiseMemoryShort() {
-    throw AppError(7, QStringLiteral("Недостаточно памяти: импорт прерван, проект оставлен как был"));
-}
 
 std::shared_ptr<tavPolygon> NewContour(qint32 kind) {
     auto k = std::make_shared<tavPolygon>();
@@ -97,30 +74,26 @@ void CadImport::AddImported(const std::shared_ptr<tavPolygon>& K, qint32 Counter
 }
 
 qint64 CadImport::SortBytes(qsizetype entities) const {
-    return options.Index == 0 ? (qint64(Servis::project().collPolygons.Count()) + qint64(entities)) * kSortBytes : 0;
+    return options.Index == 0 ? (qint64(Servis::project().collPolygons.Count()) + qint64(entities)) * Servis::kContourOrderBytes
+                              : 0;
 }
 
 // The undo step the import records before its first contour: a copy of every contour of the
 // project. A contour is copied through its record's text, which is held beside the copy while
 // that is read back.
 qint64 CadImport::UndoBytes(qsizetype entities) const {
-    if (options.Index != 0 || entities == 0) return 0;
-    const Undo::SnapshotSize step = Undo::SnapshotSizeOf(kUndoScope);
-    return step.contours * kContourBytes + step.points * (kPointBytes + kRecordPointBytes);
+    return options.Index != 0 || entities == 0 ? 0 : Undo::SnapshotBytesOf(kUndoScope);
 }
 
 qint64 CadImport::Need(const dxf::EntityWalk& entities) const {
-    return qint64(entities.Count()) * kContourBytes + qint64(entities.Points()) * kPointBytes + SortBytes(entities.Count()) +
+    return qint64(entities.Count()) * Servis::kContourHeldBytes + qint64(entities.Points()) * Servis::kPointHeldBytes +
+           SortBytes(entities.Count()) +
            UndoBytes(entities.Count());
 }
 
 qint64 CadImport::Need(const dxf::Document& doc) const { return Need(dxf::EntityWalk(doc)); }
 
-qint64 CadImport::Room() const {
-    if (maxBytes >= 0) return maxBytes;
-    const long long left = platform::MemoryLeft();
-    return left < 0 ? -1 : std::max<qint64>(0, left - kMarginBytes);
-}
+qint64 CadImport::Room() const { return maxBytes >= 0 ? maxBytes : platform::MemoryRoom(); }
 
 ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     ImportOutcome out;
@@ -133,14 +106,11 @@ ImportOutcome CadImport::Run(const dxf::Document& doc, const QString& N) {
     // end, those it held before included.
     sortBytes_ = SortBytes(entities.Count());
     const qint64 need = Need(entities);
-    if (const qint64 room = Room(); room >= 0 && need > room) {
-        throw AppError(Err::InvalidCall, QStringLiteral("Чертёж ") + N +
-                                             QStringLiteral(" слишком велик для импорта: его объекты (%1) и точки (%2) заняли бы в "
-                                                            "проекте около %3 памяти, а программе сейчас доступно %4")
-                                                 .arg(entities.Count())
-                                                 .arg(entities.Points())
-                                                 .arg(SizeText(need), SizeText(room)));
-    }
+    platform::RefuseWhenShort(QStringLiteral("Чертёж ") + N +
+                                  QStringLiteral(" слишком велик для импорта: его объекты (%1) и точки (%2) заняли бы в проекте")
+                                      .arg(entities.Count())
+                                      .arg(entities.Points()),
+                              need, Room());
     Servis::ProgressStart();
     const qsizetype before = pr.collPolygons.Count();
     const qsizetype collectedBefore = polygonsImport ? polygonsImport->Count() : 0;
@@ -183,6 +153,8 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
     // The contours this import adds are of no multi-contour kind: their names are found without a
     // walk over the project each.
     const Servis::NewContoursRun naming;
+    // Memory run short midway is told before an allocation fails, where nothing would catch it.
+    platform::MemoryWatch memory(Servis::kImportMemoryShort, sortBytes_, maxBytes < 0 ? kMemoryLookEvery : 0);
     for (qsizetype i = 1; i <= C; ++i) {
         if (!events.isValid() || events.elapsed() >= 50) {
             Servis::DoEvents();
@@ -190,10 +162,7 @@ void CadImport::RunEntities(dxf::EntityWalk& entities, ImportOutcome& out) {
         }
         // The estimate made at the start may be short, or another part of the program may have
         // taken memory meanwhile: the import stops while what is left still holds the order.
-        if (i % kMemoryLookEvery == 0 && maxBytes < 0) {
-            const long long left = platform::MemoryLeft();
-            if (left >= 0 && left < kMarginBytes / 2 + sortBytes_) RaiseMemoryShort();
-        }
+        memory.Step();
         if (Servis::startup().blnStop) {
             out.Stopped = true;
             break;

@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "model/polygon/polygon.h"
+#include "platform/memory_room.h"
 
 namespace dxf {
 class Document;
@@ -58,7 +59,7 @@ struct ImportOutcome {
 class CadImport {
 public:
     // What stays free beside an import: the drawing read, the window and its redraw.
-    static constexpr qint64 kMarginBytes = qint64(256) << 20;
+    static constexpr qint64 kMarginBytes = platform::kMemoryMarginBytes;
 
     ImportOptions options;
     // What the import may add: -1 for what the process can still take (platform::MemoryLeft, less

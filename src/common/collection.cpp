@@ -22,8 +22,8 @@ QString Fold(const QString& key) {
 qsizetype CollectionKeys::find(const QString& key) const {
     if (key.isEmpty() || keyCount_ == 0) return 0;
     if (dirty_) rebuild();
-    auto it = index_.constFind(Servis::FoldKey(key));
-    return it == index_.constEnd() ? 0 : it.value() + 1;
+    const auto it = index_.find(Servis::FoldKey(key));
+    return it == index_.end() ? 0 : it->second + 1;
 }
 
 void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
@@ -37,27 +37,32 @@ void CollectionKeys::insert(qsizetype pos, qsizetype size, const QString& key) {
         if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
     }
     if (!key.isEmpty() || !keys_.isEmpty()) keys_.insert(pos, key);
-    if (pos != size && !dirty_ && !keys_.isEmpty()) {
+    if (!key.isEmpty()) ++keyCount_;
+    if (dirty_ || keys_.isEmpty()) return;
+    try {
         // the keyed entries behind the new one move up: only those are touched, so inserting
         // near the end costs what lies behind, not the whole index
-        for (qsizetype i = pos + 1; i < keys_.size(); ++i)
-            if (!keys_[i].isEmpty()) index_[Servis::FoldKey(keys_[i])] = i;
-    }
-    if (!key.isEmpty()) {
-        ++keyCount_;
-        if (!dirty_) index_.insert(Servis::FoldKey(key), pos);
+        if (pos != size)
+            for (qsizetype i = pos + 1; i < keys_.size(); ++i)
+                if (!keys_.at(i).isEmpty()) index_.insert_or_assign(Servis::FoldKey(keys_.at(i)), i);
+        if (!key.isEmpty()) index_.emplace(Servis::FoldKey(key), pos);
+    } catch (...) {
+        dirty_ = true;  // rebuilt from the keys at the next look-up
     }
 }
 
 bool CollectionKeys::append(qsizetype size, const QString& key) {
     if (dirty_) rebuild();
     // one look-up: the key is found, or its place made
-    const qsizetype before = index_.size();
-    qsizetype& at = index_[Fold(key)];
-    if (index_.size() == before) return false;
-    at = size;
-    if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
-    keys_.append(key);
+    const auto [at, added] = index_.try_emplace(Fold(key), size);
+    if (!added) return false;
+    try {
+        if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
+        keys_.append(key);
+    } catch (...) {
+        index_.erase(at);
+        throw;
+    }
     ++keyCount_;
     return true;
 }
@@ -71,6 +76,29 @@ void CollectionKeys::remove(qsizetype pos) {
     takenRuns_.clear();
 }
 
+void CollectionKeys::rekey(qsizetype pos, qsizetype size, const QString& key) {
+    const QString old = this->key(pos);
+    if (old == key) return;
+    if (!key.isEmpty()) {
+        const qsizetype at = find(key);
+        if (at != 0 && at != pos + 1) Servis::Raise(Err::DuplicateKey);
+        if (keys_.isEmpty()) keys_.resize(size);  // the first key: the others get empty ones
+    } else if (keys_.isEmpty()) {
+        return;
+    }
+    keys_[pos] = key;
+    keyCount_ += (key.isEmpty() ? 0 : 1) - (old.isEmpty() ? 0 : 1);
+    // A key given up may lie in a stretch of taken numbers; a key taken only takes more.
+    if (!old.isEmpty()) takenRuns_.clear();
+    if (dirty_) return;
+    try {
+        if (!old.isEmpty()) index_.erase(Servis::FoldKey(old));
+        if (!key.isEmpty()) index_.insert_or_assign(Servis::FoldKey(key), pos);
+    } catch (...) {
+        dirty_ = true;  // rebuilt from the keys at the next look-up
+    }
+}
+
 void CollectionKeys::clear() {
     keys_.clear();
     index_.clear();
@@ -81,8 +109,7 @@ void CollectionKeys::clear() {
 
 qint32 CollectionKeys::firstFreeNumber(const QString& prefix, qint32 from) const {
     if (keyCount_ == 0) return from;
-    const QString folded = Servis::FoldKey(prefix);
-    TakenRun& run = takenRuns_[folded];
+    TakenRun& run = takenRuns_[Servis::FoldKey(prefix)];
     qint32 n = from;
     if (run.first <= n && n < run.end) n = run.end;
     while (find(prefix + QString::number(n)) != 0) ++n;
@@ -95,7 +122,8 @@ qint32 CollectionKeys::firstFreeNumber(const QString& prefix, qint32 from) const
 
 void CollectionKeys::rebuild() const {
     index_.clear();
+    index_.reserve(std::size_t(keyCount_));
     for (qsizetype i = 0; i < keys_.size(); ++i)
-        if (!keys_[i].isEmpty()) index_.insert(Servis::FoldKey(keys_[i]), i);
+        if (!keys_.at(i).isEmpty()) index_.emplace(Servis::FoldKey(keys_.at(i)), i);
     dirty_ = false;
 }

@@ -4,9 +4,9 @@
 // Adding a second item under a present key raises 457, an index outside 1..Count raises 9,
 // a missing key raises 5.
 
-#include <QHash>
 #include <QList>
 #include <QString>
+#include <unordered_map>
 #include <utility>
 
 #include "common/error.h"
@@ -18,6 +18,12 @@ inline QString FoldKey(const QString& key) { return key.toCaseFolded(); }
 
 // The keys of an ordered collection, kept beside its items: positions are 0-based here. Compiled
 // once in the library rather than once for every item type and every source using one.
+//
+// The keys themselves are the truth; the index by folded key is a cache, rebuilt when a removal
+// left it stale. Memory run out is told as std::bad_alloc and leaves the keys as they were: the
+// index is a standard container, whose growth throws where it fails (Qt's hash grows inside a
+// function that may not throw, so a failure there would end the program), and a cache that could
+// not be kept up to date is only marked stale.
 class CollectionKeys {
 public:
     // The 1-based position of the item under the key; 0 when absent.
@@ -32,10 +38,13 @@ public:
     bool append(qsizetype size, const QString& key);
     void reserve(qsizetype n) {
         keys_.reserve(n);
-        index_.reserve(n);
+        index_.reserve(std::size_t(n));
     }
     // Forgets the key of the item at pos, which is being removed.
     void remove(qsizetype pos);
+    // Puts the item at pos of a list of size items under another key (empty: none), in place and
+    // without a walk over the others; raises 457, with nothing changed, for a key another item has.
+    void rekey(qsizetype pos, qsizetype size, const QString& key);
     void clear();
     // The lowest n >= from for which prefix + n is not a key. The stretch of numbers last found
     // taken under a prefix is remembered until a key is removed (adding keys only takes more), so
@@ -52,9 +61,9 @@ private:
     // Parallel to the items once an item has had a key; empty before (most lists have no keys).
     QList<QString> keys_;
     qsizetype keyCount_ = 0;
-    mutable QHash<QString, qsizetype> index_;
+    mutable std::unordered_map<QString, qsizetype> index_;
     mutable bool dirty_ = false;
-    mutable QHash<QString, TakenRun> takenRuns_;  // by folded prefix
+    mutable std::unordered_map<QString, TakenRun> takenRuns_;  // by folded prefix
 };
 
 template <class T>
@@ -78,7 +87,12 @@ public:
     // present or empty.
     bool TryAdd(T item, const QString& key) {
         if (key.isEmpty() || !keys_.append(values_.size(), key)) return false;
-        values_.append(std::move(item));
+        try {
+            values_.append(std::move(item));
+        } catch (...) {
+            keys_.remove(values_.size());  // memory run out: the key goes with the item
+            throw;
+        }
         return true;
     }
     // Room for n items in all, so that adding many in a row does not grow the list step by step.
@@ -147,6 +161,13 @@ public:
         if (i == 0) Servis::Raise(Err::InvalidCall);
         Remove(i);
     }
+    // Puts the item at the 1-based position under another key (empty: none), at its place: a
+    // renamed item follows its name at the cost of its own key. A key another item has raises 457
+    // and changes nothing.
+    void Rekey(qsizetype index, const QString& key) {
+        checkIndex(index);
+        keys_.rekey(index - 1, values_.size(), key);
+    }
     void Clear() {
         values_.clear();
         keys_.clear();
@@ -166,9 +187,16 @@ private:
     void checkIndex(qsizetype index) const {
         if (index < 1 || index > values_.size()) Servis::Raise(Err::OutOfRange);
     }
+    // The key first (a key present raises before anything changes), then the item; memory run out
+    // for the item takes the key back.
     void insertAt(qsizetype pos, T item, const QString& key) {
         keys_.insert(pos, values_.size(), key);
-        values_.insert(pos, std::move(item));
+        try {
+            values_.insert(pos, std::move(item));
+        } catch (...) {
+            keys_.remove(pos);
+            throw;
+        }
     }
 
     QList<T> values_;

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QHash>
-#include <QSet>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -16,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/error.h"
@@ -413,8 +413,9 @@ QStringList UnZipFiles(QStringList& list, const QString& folder, bool deleteSour
     ZipBudget budget{limits};
     QString target = folder;
     while (target.size() > 1 && (target.endsWith(u'/') || target.endsWith(u'\\'))) target.chop(1);
-    QSet<QString> done;           // archive paths met, unpacked or refused
-    QHash<QString, int> levelOf;  // files that came out of an archive: the level of that archive
+    // As many as the archives hold: standard containers, whose growth throws where memory runs out.
+    std::unordered_set<QString> done;           // archive paths met, unpacked or refused
+    std::unordered_map<QString, int> levelOf;  // files that came out of an archive: the level of that archive
 
     const auto unpack = [&](const QString& path, const QString& sub, int level) {
         done.insert(path);
@@ -429,7 +430,7 @@ QStringList UnZipFiles(QStringList& list, const QString& folder, bool deleteSour
             zipShowFailure(path, reason);
             return false;
         }
-        for (const QString& file : written) levelOf.insert(file, level);
+        for (const QString& file : written) levelOf.insert_or_assign(file, level);
         return true;
     };
     // An archive unpacks into a folder of its own name directly inside the target. A name that
@@ -458,11 +459,13 @@ QStringList UnZipFiles(QStringList& list, const QString& folder, bool deleteSour
         const QStringList files = GetFiles(target, true).value_or(QStringList());
         for (qsizetype i = files.size() - 1; i >= 0; --i) {
             const QString& path = files[i];
-            if (done.contains(path)) continue;
+            if (done.count(path)) continue;
             const bool isZip = zipIsArchiveName(path, "zip"), isKmz = zipIsArchiveName(path, "kmz");
             if (!isZip && !isKmz) continue;
             met = true;
-            if (unpack(path, isZip ? zipSubfolder(path) : target + u'/' + Servis::NewGUID(), levelOf.value(path, 0) + 1))
+            const auto level = levelOf.find(path);
+            if (unpack(path, isZip ? zipSubfolder(path) : target + u'/' + Servis::NewGUID(),
+                       (level == levelOf.end() ? 0 : level->second) + 1))
                 DeleteFile(path, false, true);
         }
     }

@@ -31,10 +31,10 @@ QString UnreadText(const QFile& file, const QString& reason) {
 
 // Opens the file for reading; when it cannot, tells why (a missing folder, a missing file, another
 // failure) and answers false.
-bool OpenTextFile(QFile& file) {
+bool OpenTextFile(QFile& file, qint64 most = kTextFileMost) {
     // Only a plain file within the cap, opened without waiting: a FIFO would hold the program.
     platform::ChosenFileRefusal why;
-    if (platform::OpenChosenFile(file, kTextFileMost, why)) return true;
+    if (platform::OpenChosenFile(file, most, why)) return true;
     const QFileInfo info(file.fileName());
     if (!info.absoluteDir().exists())
         platform::MsgBox(QStringLiteral("Возможно, каталог содержащий выбранный файл удален, или перемещен"),
@@ -43,7 +43,7 @@ bool OpenTextFile(QFile& file) {
         platform::MsgBox(QStringLiteral("Возможно, выбранный файл удален, или перемещен"), platform::vbCritical,
                          QStringLiteral("Файл отсутствует"));
     else
-        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, UnreadText(file, platform::ChosenFileText(why, kTextFileMost))));
+        platform::MsgBox(Servis::ErrorText(Err::PermissionDenied, UnreadText(file, platform::ChosenFileText(why, most))));
     return false;
 }
 
@@ -305,6 +305,38 @@ void TextFileLines::Decode(QByteArrayView bytes, QString& line) {
                 if (from[k] >= 0x80) to[k] = table[from[k]].unicode();
         }
     }
+}
+
+qint64 ChosenTextSize(const QString& path, qint64 most) {
+    QFile file(path);
+    return OpenTextFile(file, most) ? file.size() : -1;
+}
+
+qint64 CountLines(const QString& path) {
+    QFile file(path);
+    platform::ChosenFileRefusal why;
+    if (!platform::OpenChosenFile(file, kTextFileMost, why)) return 0;
+    // A break is an LF, a CR before it, or a CR alone; the last line may have none.
+    QByteArray block(kTextBlock, Qt::Uninitialized);
+    qint64 lines = 0;
+    char last = '\n';
+    bool crLast = false;
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n <= 0) break;
+        const char* b = block.constData();
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = b[i];
+            if (c == '\n') {
+                if (!crLast) ++lines;
+            } else if (c == '\r') {
+                ++lines;
+            }
+            crLast = c == '\r';
+        }
+        last = b[n - 1];
+    }
+    return lines + (last != '\n' && last != '\r' ? 1 : 0);
 }
 
 bool IsTextFile(const QString& path) {

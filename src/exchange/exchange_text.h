@@ -23,6 +23,13 @@ QStringList SplitLines(const QString& text);
 // the lines through `lines`. A file that cannot be read shows why (a missing file, a missing
 // folder, another failure) and gives the empty text.
 QString ReadTextFile(const QString& path, QStringList* lines = nullptr);
+// The file's size, opened as ReadTextFile opens it but with the cap of the reader that reads it
+// afterwards, and nothing read: -1 for a file refused, which is told as ReadTextFile tells it.
+qint64 ChosenTextSize(const QString& path, qint64 most);
+// The lines of the file as TextFileLines hands them out, counted a block at a time without
+// decoding or holding them: what a reader of a line a record will make; 0 for a file that cannot
+// be read.
+qint64 CountLines(const QString& path);
 
 // The file a line at a time, decoded by the rule above, without the whole text in memory: it is
 // read a block at a time, and the encoding is settled at the first byte outside ASCII (the lines

@@ -1,6 +1,7 @@
 #include "exchange/geojson.h"
 
 #include <cmath>
+#include <new>
 
 #include "common/error.h"
 #include "common/file_bytes.h"
@@ -13,9 +14,14 @@
 #include "geometry/coords/coordinates_convert.h"
 #include "model/point/point.h"
 #include "model/point/point_numbering.h"
+#include "model/held_bytes.h"
 #include "model/polygon/polygon.h"
+#include "platform/memory_room.h"
 
 namespace {
+
+// How often the import looks again at what the process can still take: every so many features.
+constexpr qint64 kFeaturesLookEvery = 256;
 
 const QString kGeoJsonHeader = QStringLiteral("{\"type\": \"FeatureCollection\", \"features\":[");
 const QString kGeoJsonTrailer =
@@ -158,7 +164,11 @@ bool tavGeoJson::Import(const QString& strImportFile) {
     mercator_ = crs == 1;
     const jsonBag features = root.Item(QStringLiteral("features"));
     const int count = features.Count();
+    // The contours are built beside the parsed text: memory run short stops the import before an
+    // allocation fails.
+    platform::MemoryWatch memory(Servis::kImportMemoryShort, 0, kFeaturesLookEvery);
     for (int i = 1; i <= count; ++i) {
+        memory.Step();
         const jsonBag feature = features.Item(i);
         const jsonBag geometry = feature.Item(QStringLiteral("geometry"));
         if (!geometry.IsObject()) continue;
@@ -201,6 +211,8 @@ void tavGeoJson::ImportGeometry(const jsonBag& node, const QString& type, const 
         contour->TestTipPod();
         contour->SetNameOrObozn(name);
         collPolygons << contour;
+    } catch (const std::bad_alloc&) {
+        throw;  // memory run out is no part that does not read
     } catch (const std::exception&) {
     }
 }

@@ -20,12 +20,24 @@
 #include "exchange/mif.h"
 #include "model/services/contour_naming.h"
 #include "model/polygon/polygon.h"
+#include "common/file_bytes.h"
+#include "model/held_bytes.h"
 #include "platform/heap.h"
+#include "platform/memory_room.h"
 #include "platform/ui.h"
+#include "platform/xml.h"
+#include "project/undo.h"
 
 namespace Exchange {
 
 namespace {
+
+// How often the reading of a catalogue looks again at what the process can still take: every so
+// many lines, about a megabyte of points.
+constexpr qint64 kLinesLookEvery = 4096;
+// What the lists of the point pool take for each of its points once the import is in (the pool's
+// own list and the list of all points).
+constexpr qint64 kPoolListBytes = 48;
 
 const QString kUnsupported = QStringLiteral("Импорт данных файлов не поддерживается: ");
 
@@ -69,6 +81,8 @@ private:
     void ImportCatalogue(const QString& path, const QString& ext, const QString& fileName);
     void Commit(ImportFileResult& r);
     void Refresh();
+    // What the undo step of the scope takes, unless one recorded in this command holds it already.
+    qint64 UndoBytes(quint8 scope) const;
 
     ImportState& state_;
     const ImportHooks& hooks_;
@@ -84,22 +98,55 @@ private:
     XmlBatch xmlBatch_;
 };
 
+// What reading a file takes, per byte of the file, for the readers that read it whole before they
+// build anything. GeoJSON and KML: the text or document held and parsed (measured in a release
+// build: 18 MB of GeoJSON took 200 MB to parse, 20 MB of KML 66 MB); their contours are counted
+// as they are built (the readers look again every few hundred). The others: the parse and what is
+// built from it, the decoded text twice its bytes and a point or contour for every few dozen.
+qint64 HeldPerFileByte(const QString& ext) {
+    if (ext == QStringLiteral("geojson")) return 12;
+    if (ext == QStringLiteral("kml")) return 4;
+    return 10;  // tv3m, zem: the XML document and the contours; txt, fo3, mif: the text and the points
+}
+
+// The cap of the readers that read the file themselves, applied before anything of it is read.
+qint64 OwnReadCap(const QString& ext) {
+    return ext == QStringLiteral("geojson") ? tavSignature::kReadBytesMost : platform::kXmlFileMost;
+}
+
+// The file is read by its own reader, which reads the file itself (nothing is read before it).
+bool ReadsItself(const QString& ext) {
+    return ext == QStringLiteral("geojson") || ext == QStringLiteral("kml") || ext == QStringLiteral("tv3m") ||
+           ext == QStringLiteral("zem");
+}
+
+QString TooLarge(const QString& fileName) {
+    return QStringLiteral("Файл ") + fileName + QStringLiteral(" слишком велик для импорта: ");
+}
+
 qsizetype PoolCount() {
     const auto& pool = Servis::project().PolAll;
     return pool ? pool->objTochki->Count() : 0;
+}
+
+// The command is one undo step for each part of the project it changes: a scope recorded already
+// in this command, or held in one recorded (6 holds the all-points of 1 and the contours of 5), is
+// not recorded again. A snapshot copies the whole project's points, so one a file would make a ZIP
+// of thousands of files take the square of their count.
+bool Covers(quint8 recorded, quint8 scope) { return recorded == scope || (recorded == 6 && (scope == 1 || scope == 5)); }
+
+qint64 ImportRun::UndoBytes(quint8 scope) const {
+    if (!hooks_.AddUndo || !scope) return 0;
+    for (const quint8 recorded : undoScopes_)
+        if (Covers(recorded, scope)) return 0;
+    return Undo::SnapshotBytesOf(scope);
 }
 
 void ImportRun::Commit(ImportFileResult& r) {
     const bool brought = (r.points && r.points->objTochki->Count() > 0) || !r.contours.isEmpty();
     taken_ |= brought;
     otherTaken_ |= brought;
-    // The command is one undo step for each part of the project it changes: a scope recorded
-    // already in this command, or held in one recorded (6 holds the all-points of 1 and the
-    // contours of 5), is not recorded again. A snapshot copies the whole project's points, so one
-    // a file would make a ZIP of thousands of files take the square of their count.
-    const auto covered = [&](quint8 recorded) {
-        return recorded == r.undoScope || (recorded == 6 && (r.undoScope == 1 || r.undoScope == 5));
-    };
+    const auto covered = [&](quint8 recorded) { return Covers(recorded, r.undoScope); };
     if (hooks_.AddUndo && r.undoScope && std::none_of(undoScopes_.cbegin(), undoScopes_.cend(), covered)) {
         hooks_.AddUndo(r.undoScope, r.undoKind);
         undoScopes_ << r.undoScope;
@@ -153,6 +200,14 @@ void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const Q
         AddNote(NoDataNote(fileName));
         return;
     }
+    // A point for every line, each with its undo copy when the step is recorded, and a refresh of
+    // the list of all points: a catalogue that would not fit beside the project is refused before
+    // its first point is made. The estimate is looked at again as the points are made.
+    const qint64 points = CountLines(path);
+    const qint64 after = UndoBytes(6) + (PoolCount() + points) * kPoolListBytes;
+    platform::RefuseWhenShort(TooLarge(fileName) + QStringLiteral("его точки (%1) заняли бы в проекте").arg(points),
+                              points * Servis::kPointHeldBytes + after, platform::MemoryRoom());
+    platform::MemoryWatch memory(Servis::kImportMemoryShort, after, kLinesLookEvery);
     if (ext == QStringLiteral("top") && !asked_) {
         asked_ = true;
         wanted_ = platform::MsgBox(QStringLiteral("Импортировать файлы описания контуров?"),
@@ -167,10 +222,12 @@ void ImportRun::ImportCatalogue(const QString& path, const QString& ext, const Q
     KatTopReader reader(fileName, !withContours);
     QString line;
     do {
+        memory.Step();
         if (reader.PlainLine(bytes)) continue;
         file.Decode(bytes, line);
         reader.Line(line, file.Number());
     } while (file.NextBytes(bytes));
+    memory.Look();
     KatTopData data = reader.Take();
     Status(QStringLiteral("Импорт координат завершен."));
     ImportFileResult r;
@@ -203,9 +260,21 @@ void ImportRun::ImportFile(const QString& path, const QString& ext) {
     }
     QStringList lines;
     QString text;
-    if (ext == QStringLiteral("xml")) text = QStringLiteral("xml");
-    else if (ext != QStringLiteral("zem")) text = ReadTextFile(path, ext == QStringLiteral("mif") ? &lines : nullptr);
-    else text = QFileInfo(path).size() > 0 ? QStringLiteral("zem") : QString();
+    if (ext == QStringLiteral("xml")) {
+        // The registry import counts what the file will take itself, by its kind.
+        text = QStringLiteral("xml");
+    } else {
+        // The readers of vector files read the file themselves, each within its own cap: nothing
+        // of it is read here, a file past that cap is refused before its first byte.
+        const bool itself = ReadsItself(ext);
+        const qint64 size = itself ? ChosenTextSize(path, OwnReadCap(ext)) : QFileInfo(path).size();
+        const quint8 scope = ext == QStringLiteral("txt") ? 1 : ext == QStringLiteral("fo3") ? 6 : 5;
+        if (size > 0)
+            platform::RefuseWhenShort(TooLarge(fileName) + QStringLiteral("его данные заняли бы при чтении"),
+                                      size * HeldPerFileByte(ext) + UndoBytes(scope), platform::MemoryRoom());
+        if (itself) text = size > 0 ? ext : QString();
+        else text = ReadTextFile(path, ext == QStringLiteral("mif") ? &lines : nullptr);
+    }
     if (text.isEmpty()) {
         AddNote(NoDataNote(fileName));
         return;

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <new>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -11,13 +12,18 @@
 #include "exchange/coordinate_range.h"
 #include "geometry/coords/coordinates_convert.h"
 #include "model/point/point.h"
+#include "model/held_bytes.h"
 #include "model/polygon/polygon.h"
+#include "platform/memory_room.h"
 #include "platform/xml.h"
 #include "settings/xml_helpers.h"
 
 using platform::XmlNode;
 
 namespace {
+
+// How often the import looks again at what the process can still take: every so many placemarks.
+constexpr qint64 kPlacemarksLookEvery = 256;
 
 const QString kKmlNamespace = QStringLiteral("http://www.opengis.net/kml/2.2");
 
@@ -235,9 +241,12 @@ bool tavKML::Import(const QString& strImportFile) {
 }
 
 void tavKML::ImportFolder(const XmlNode& container) {
-    // A fault ends the reading of this container; what was read before it stays.
+    // A fault ends the reading of this container; what was read before it stays. Memory run short
+    // ends the import.
+    platform::MemoryWatch memory(Servis::kImportMemoryShort, 0, kPlacemarksLookEvery);
     try {
         for (const XmlNode& placemark : container.childElements(QStringLiteral("Placemark"))) {
+            memory.Step();
             ++placemarks_;
             const qsizetype before = collPolygons.size();
             try {
@@ -260,6 +269,10 @@ void tavKML::ImportFolder(const XmlNode& container) {
                 Skipped.Add(name.isNull() ? QString() : name.text(), placemarks_);
             }
         }
+    } catch (const AppError& e) {
+        if (e.number() == platform::kMemoryShortError) throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
     }
 }

@@ -1,8 +1,8 @@
 #include "exchange/vemora_mobile.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <cmath>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "common/json_bag.h"
@@ -80,7 +80,7 @@ void tavVemoraMobile::WriteTV3M(const QString& path, const tavWGSconvert* gps) {
     const XmlNode points = tavXML::GetOrAddChild(root, QStringLiteral("points"));
     const XmlNode contours = tavXML::GetOrAddChild(root, QStringLiteral("contours"));
     qint32 contourCounter = 0, pointCounter = 0;
-    QHash<QString, qint32> written;
+    std::unordered_map<QString, qint32> written;
     for (const auto& c : Servis::project().collPolygons) {
         if (!c->ToDoc || c->objTochki->isEmpty()) continue;
         const auto shape = c->CircleToPoint(2000, false);
@@ -101,12 +101,11 @@ void tavVemoraMobile::WriteTV3M(const QString& path, const tavWGSconvert* gps) {
         const XmlNode refs = mobileText(contour, QStringLiteral("contour_points"));
         for (const auto& p : *shape->objTochki) {
             const QString key = p->GetKey();
-            auto it = written.constFind(key);
-            if (it == written.constEnd()) {
-                it = written.insert(key, pointCounter++);
-                p->Number = *it;
+            auto [it, added] = written.try_emplace(key, pointCounter);
+            if (added) {
+                p->Number = pointCounter++;
                 const XmlNode point = mobileText(points, QStringLiteral("point"));
-                mobileText(point, QStringLiteral("number"), QString::number(*it));
+                mobileText(point, QStringLiteral("number"), QString::number(it->second));
                 mobileText(point, QStringLiteral("name"), p->NameFull(false));
                 double lat = p->X, lon = p->Y;
                 tavCoordinatesConvert::LocalToWGS(lat, lon);
@@ -116,7 +115,7 @@ void tavVemoraMobile::WriteTV3M(const QString& path, const tavWGSconvert* gps) {
                 mobileText(point, QStringLiteral("lon"), mobilePointNumber(lon));
                 mobileText(point, QStringLiteral("height"), Servis::NumText(p->H1_1(true)));
             }
-            mobileText(refs, QStringLiteral("point"), QString::number(*it));
+            mobileText(refs, QStringLiteral("point"), QString::number(it->second));
         }
     }
     if (gps) {
@@ -140,19 +139,20 @@ bool tavVemoraMobile::Import(const QString& strImportFile) {
     points_ = std::make_shared<tavPolygon>();
     points_->SetTipPod(92);
     points_->SetNameOrObozn(QFileInfo(strImportFile).fileName());
-    QHash<QString, std::shared_ptr<tavTochka>> byKey;
+    // As many as the file's points: a standard container, whose growth throws where memory runs out.
+    std::unordered_map<QString, std::shared_ptr<tavTochka>> byKey;
     if (const XmlNode list = doc.selectSingleNode(QStringLiteral("VemoraMobile/points"))) {
         for (const XmlNode& e : list.childElements()) {
             const XmlNode number = e.firstChildElement(QStringLiteral("number"));
             const QString key = number.isNull() ? QStringLiteral("1") : number.text().trimmed();
-            if (byKey.contains(key.toLower())) continue;
+            if (byKey.count(key.toLower())) continue;
             auto p = std::make_shared<tavTochka>();
             const XmlNode name = e.firstChildElement(QStringLiteral("name"));
             p->SetName(name.isNull() ? key : name.text());
             p->X = mobileNumber(e, QStringLiteral("x"));
             p->Y = mobileNumber(e, QStringLiteral("y"));
             p->H1 = mobileNumber(e, QStringLiteral("height_local"));
-            byKey.insert(key.toLower(), p);
+            byKey.emplace(key.toLower(), p);
             points_->AddObjTochka(p);
         }
     }
@@ -170,8 +170,8 @@ bool tavVemoraMobile::Import(const QString& strImportFile) {
             else if (whole == 3000) pol->SetTipPod(92);
             if (const XmlNode refs = e.firstChildElement(QStringLiteral("contour_points")))
                 for (const XmlNode& r : refs.childElements()) {
-                    const auto it = byKey.constFind(r.text().trimmed().toLower());
-                    if (it != byKey.constEnd()) pol->AddObjTochka(*it);
+                    const auto it = byKey.find(r.text().trimmed().toLower());
+                    if (it != byKey.end()) pol->AddObjTochka(it->second);
                 }
             pol->TestTipPod();
             qint32 j = 1;

@@ -8,9 +8,11 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,19 +110,51 @@ long long GroupFigure(const char* dir, const char* name) {
     return std::strtoll(text, nullptr, 10);
 }
 
+// A figure of a control group's memory.stat ("name value" lines, bytes): -1 for a file or a name
+// missing. The file is some kilobytes; it is read into a buffer on the stack.
+long long GroupStatFigure(const char* dir, const char* name) {
+    char path[4096];
+    if (std::snprintf(path, sizeof path, "%s/memory.stat", dir) >= int(sizeof path)) return -1;
+    char text[16384];
+    if (!ReadSmallFile(path, text, sizeof text)) return -1;
+    const std::size_t len = std::char_traits<char>::length(name);
+    for (const char* line = text; *line;) {
+        if (std::strncmp(line, name, len) == 0 && line[len] == ' ' && line[len + 1] >= '0' && line[len + 1] <= '9')
+            return std::strtoll(line + len + 1, nullptr, 10);
+        while (*line && *line != '\n') ++line;
+        if (*line) ++line;
+    }
+    return -1;
+}
+
 // A limit this high is none: cgroup v1 writes "no limit" as the largest count of pages.
 constexpr long long kNoGroupLimit = 1LL << 60;
 
+// The names of one hierarchy's figures: the limit, the usage, and in memory.stat the file cache
+// the kernel may take back (pages of files not used lately), counted in the usage.
+struct GroupFiles {
+    const char* limit;
+    const char* usage;
+    const char* inactiveFile;
+};
+constexpr GroupFiles kUnifiedFiles{"memory.max", "memory.current", "inactive_file"};
+// v1's usage counts the groups below; so does the "total_" figure of its memory.stat.
+constexpr GroupFiles kMemoryFiles{"memory.limit_in_bytes", "memory.usage_in_bytes", "total_inactive_file"};
+
 // What the limits of a group and of every group above it, up to the hierarchy's root, leave: the
-// least of limit less usage among those that have a limit; -1 where none has. dir is the group's
-// folder, the root's followed by the group's path; only the part past rootLength is walked up.
-long long GroupLeft(char* dir, std::size_t rootLength, const char* limitName, const char* usageName) {
+// least of limit less working set among those that have a limit; -1 where none has. The working
+// set is the usage less the inactive file cache: pages of files read or written once, which the
+// kernel drops for the group's own allocations before it ends anything, so a group that has
+// written a large file is not full. dir is the group's folder, the root's followed by the group's
+// path; only the part past rootLength is walked up.
+long long GroupLeft(char* dir, std::size_t rootLength, const GroupFiles& files) {
     long long left = -1;
     for (;;) {
-        const long long limit = GroupFigure(dir, limitName);
+        const long long limit = GroupFigure(dir, files.limit);
         if (limit >= 0 && limit < kNoGroupLimit) {
-            const long long used = GroupFigure(dir, usageName);
-            const long long here = std::max(0LL, limit - std::max(0LL, used));
+            const long long used = std::max(0LL, GroupFigure(dir, files.usage));
+            const long long cache = std::max(0LL, GroupStatFigure(dir, files.inactiveFile));
+            const long long here = std::max(0LL, limit - std::max(0LL, used - cache));
             left = left < 0 ? here : std::min(left, here);
         }
         std::size_t end = std::char_traits<char>::length(dir);
@@ -172,9 +206,7 @@ long long GroupMemoryLeft(const char* groupsFile, const char* root) {
                     // The path "/" is the root itself.
                     std::size_t length = std::char_traits<char>::length(dir);
                     while (length > std::size_t(rootLength) && dir[length - 1] == '/') dir[--length] = 0;
-                    const long long here = unified ? GroupLeft(dir, std::size_t(rootLength), "memory.max", "memory.current")
-                                                   : GroupLeft(dir, std::size_t(rootLength), "memory.limit_in_bytes",
-                                                               "memory.usage_in_bytes");
+                    const long long here = GroupLeft(dir, std::size_t(rootLength), unified ? kUnifiedFiles : kMemoryFiles);
                     if (here >= 0) left = left < 0 ? here : std::min(left, here);
                 }
             }
@@ -188,6 +220,16 @@ long long GroupMemoryLeft(const char* groupsFile, const char* root) {
     (void)root;
     return -1;
 #endif
+}
+
+namespace {
+std::atomic<const char*> g_groupsFile{nullptr};
+std::atomic<const char*> g_groupsRoot{nullptr};
+}  // namespace
+
+void ReadControlGroupsFrom(const char* groupsFile, const char* root) {
+    g_groupsFile = groupsFile;
+    g_groupsRoot = root;
 }
 
 long long MemoryLeft() {
@@ -207,7 +249,9 @@ long long MemoryLeft() {
     }
     // A limit set on the process's control group (a service's MemoryMax, a container's memory)
     // is enforced by the kernel ending the process, not by a failed allocation.
-    least(GroupMemoryLeft("/proc/self/cgroup", "/sys/fs/cgroup"));
+    const char* groups = g_groupsFile.load();
+    const char* root = g_groupsRoot.load();
+    least(GroupMemoryLeft(groups ? groups : "/proc/self/cgroup", root ? root : "/sys/fs/cgroup"));
     return left;
 #else
     return -1;

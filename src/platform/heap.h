@@ -33,12 +33,18 @@ void MakeHeapResident(std::size_t bytes);
 long long MemoryLeft();
 
 // What the memory limits of the process's own control group, and of the groups above it, leave:
-// the least of limit less usage among them (cgroup v2: memory.max less memory.current, "max"
+// the least of limit less working set among them (cgroup v2: memory.max less memory.current, "max"
 // being no limit; v1: memory.limit_in_bytes less memory.usage_in_bytes, its largest figure being
-// none); -1 where no group has a limit or nothing can be read. groupsFile lists the process's
+// none). The working set leaves out the file cache not used lately (inactive_file of v2's
+// memory.stat, total_inactive_file of v1's), which the kernel takes back before it ends a process
+// of the group. -1 where no group has a limit or nothing can be read. groupsFile lists the process's
 // groups (/proc/self/cgroup), root is where the hierarchies are mounted (/sys/fs/cgroup, the v1
 // memory hierarchy under "memory"); a test gives files of its own. Allocates nothing.
 long long GroupMemoryLeft(const char* groupsFile, const char* root);
+// Where MemoryLeft finds the process's groups and the hierarchies: /proc/self/cgroup and
+// /sys/fs/cgroup, or files laid out as the kernel's that a test names (it keeps the texts alive
+// while they are used); null for either puts the system's back.
+void ReadControlGroupsFrom(const char* groupsFile, const char* root);
 
 // While it lives, the heap is ready for a model of about `bytes` built in one go (an import of a
 // registry extract, the open of a project): the free top of the main heap is grown to that size

@@ -27,9 +27,20 @@ QStringList SplitFileLines(const QByteArray& bytes);
 // keeps the file from being overwritten unseen. The status texts go to the state's
 // StatusTextSink: "Файл проекта импортирован", then "Файл проекта загружен корректно" (or
 // kCutFile).
+//
+// Memory: a file whose model (ModelBytes) would not fit beside what the process holds is refused
+// before its first object is made, and the read stops while memory is still left when the
+// estimate was short; both raise AppError(platform::kMemoryShortError) with kTooLarge's text or
+// the stop's, the open project untouched, instead of answering false (the file is not damaged).
 bool ParseProject(const QByteArray& bytes, QString* error = nullptr, bool* cut = nullptr);
 // The same on the file's lines (joined again with CR LF and read as above).
 bool ParseProject(const QStringList& lines, QString* error = nullptr, bool* cut = nullptr);
+
+// What the model read from a project file of so many bytes takes (its contours, points and
+// records, and the lists the project keeps of them).
+qint64 ModelBytes(qint64 fileBytes);
+// The start of the refusal of a project too large for the memory left.
+inline const QString kTooLarge = QStringLiteral("Проект слишком велик для открытия: его контуры и точки заняли бы");
 
 // Why the bytes are no project file's text for their encoding: a text in UTF-8 (or with a UTF-16
 // mark), where project files are in Windows-1251 and would open with their Cyrillic garbled; the
@@ -43,7 +54,7 @@ bool ExtentFromContours();
 // Reads a project file from disk and parses it; on success the project's path and title are the
 // file's. False when the file cannot be read or is damaged; error receives the message to show:
 // "Выбранный файл не содержит данных (пуст)", "Выбранный файл не содержит данных",
-// WrongEncoding's message or "Выбранный файл поврежден".
+// WrongEncoding's message, the refusal for memory or "Выбранный файл поврежден".
 bool ReadProjectFile(const QString& path, QString* error = nullptr);
 
 }  // namespace ProjectFile

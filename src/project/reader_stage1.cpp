@@ -13,11 +13,17 @@
 #include "project/migrations.h"
 #include "project/project_defaults.h"
 #include "project/reader_internal.h"
+#include "platform/memory_room.h"
 #include "platform/ui.h"
 
 namespace ProjectFile {
 
 namespace {
+
+// How often the read looks again at what the process can still take: every so many blocks (a
+// block is a contour with its points, or a record).
+constexpr qint64 kBlocksLookEvery = 256;
+const QString kMemoryShortText = QStringLiteral("Недостаточно памяти: проект не открыт, открытый проект оставлен как был");
 
 [[noreturn]] void Damaged(qsizetype line, const QString& what) {
     Servis::Raise(Err::TypeMismatch, QStringLiteral("строка %1: %2").arg(line + 1).arg(what));
@@ -42,6 +48,8 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s, bool structureOnly = false
         if (s.version > kProgramVersion) platform::MsgBox(kNewerVersion, platform::vbExclamation);
         s.polENK = Servis::NewVirtualPolygon();
     }
+    // The estimate made before the read may be short: the read stops while memory is still left.
+    platform::MemoryWatch memory(kMemoryShortText, 0, structureOnly ? 0 : kBlocksLookEvery);
     const qsizetype lastLine = lines.Count() - 1;
     // A pair starts before the last line, so every writer ends the file with one line after its
     // last pair, and the pairs end exactly there. A file that does not end so was cut off (the
@@ -79,6 +87,7 @@ void ReadTagged(Servis::LineCursor& lines, Stage1& s, bool structureOnly = false
             lines.SkipTo(n == 0 ? i + 2 : i + static_cast<qsizetype>(n) + 1);
             continue;
         }
+        memory.Step();
         qsizetype last = i + static_cast<qsizetype>(n);  // the block's last line
         const auto type = static_cast<quint8>(s.held.Int(100));
         const bool cleanMethods = type != 3 && s.version < 31106;

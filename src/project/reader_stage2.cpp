@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <unordered_map>
 
 #include "common/error.h"
 #include "common/numbers.h"
@@ -25,6 +26,7 @@
 #include "platform/chosen_file.h"
 #include "platform/codec.h"
 #include "platform/heap.h"
+#include "platform/memory_room.h"
 #include "settings/xsd_dictionaries.h"
 
 namespace ProjectFile {
@@ -350,6 +352,11 @@ QString WrongEncoding(QByteArrayView bytes) {
 }
 
 namespace {
+// The model of a project takes about four times its file's bytes, with what the window shows of
+// it (a file of 356 MB and 274,000 contours: the program's peak while it opened, its bytes, lists
+// and map included, 1.72 GB, its hold afterwards 1.43 GB).
+constexpr qint64 kModelPerFileByte = 4;
+
 // ParseProject on bytes whose lines are counted already (-1: counted here).
 bool Parse(const QByteArray& bytes, qsizetype lineCount, QString* error, bool* cut) {
     try {
@@ -359,8 +366,11 @@ bool Parse(const QByteArray& bytes, qsizetype lineCount, QString* error, bool* c
         if (error) *error = e.description();
         return false;
     }
-    // The model of a project takes about four times its file's bytes.
-    platform::HeapReserve heap(std::size_t(bytes.size()) * 4);
+    // A project that would not fit beside what the process holds (the project open now stays
+    // until the new one is read) is refused before its first object is made; the refusal, and
+    // memory run short while it is read, reach the caller as they are.
+    platform::RefuseWhenShort(kTooLarge, ModelBytes(bytes.size()), platform::MemoryRoom(), platform::kMemoryShortError);
+    platform::HeapReserve heap(std::size_t(bytes.size()) * kModelPerFileByte);
     try {
         Stage1 s;
         {
@@ -379,25 +389,29 @@ bool Parse(const QByteArray& bytes, qsizetype lineCount, QString* error, bool* c
         auto previous = Servis::SwapProject(std::move(next));
         try {
             ApplyStage2(s, p, view);
+            BuildCoordObjects(p);
+            // The classifier tables of the project just read: they depend on its type, kind of
+            // works and zone flag (made whole before they take the place of the tables in use).
+            tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
         } catch (...) {
+            // Memory run out among the last steps too leaves the open project as it was.
             Servis::SwapProject(std::move(previous));
             throw;
         }
         Servis::view() = view;
         ExtentFromContoursFlag() = !s.tagged || s.version < 3103;
-        BuildCoordObjects(p);
-        // The classifier tables of the project just read: they depend on its type, kind of works
-        // and zone flag.
-        tavXSD::LoadDictionaries(tavXSD::kCurrent, tavXSD::kCurrent, tavXSD::kCurrent);
         if (cut) *cut = s.cut;
         if (sink) sink(s.cut ? kCutFile : QStringLiteral("Файл проекта загружен корректно"));
         return true;
     } catch (const AppError& e) {
+        if (e.number() == platform::kMemoryShortError) throw;
         if (error) *error = e.description();
         return false;
     }
 }
 }  // namespace
+
+qint64 ModelBytes(qint64 fileBytes) { return fileBytes * kModelPerFileByte; }
 
 bool ParseProject(const QByteArray& bytes, QString* error, bool* cut) { return Parse(bytes, -1, error, cut); }
 
@@ -416,6 +430,12 @@ bool ReadProjectFile(const QString& path, QString* error) {
         if (error) *error = text;
         return false;
     };
+    // The file's bytes and the model read from them beside the project open now: a file that
+    // would not fit is refused before it is read (one past any project's size is told as such).
+    const qint64 size = QFileInfo(path).size();
+    if (const QString shortfall = platform::MemoryShortfall(kTooLarge, size + ModelBytes(size), platform::MemoryRoom());
+        size <= kMostBytes && !shortfall.isEmpty())
+        return fail(shortfall);
     platform::ChosenFileRefusal why;
     const QByteArray bytes = platform::ReadChosenFile(path, kMostBytes, why);
     if (why.kind == platform::ChosenFileRefusal::TooLarge || why.kind == platform::ChosenFileRefusal::NotAFile)
@@ -426,7 +446,12 @@ bool ReadProjectFile(const QString& path, QString* error) {
     if (count == 0) return fail(QStringLiteral("Выбранный файл не содержит данных (пуст)"));
     if (count == 1) return fail(QStringLiteral("Выбранный файл не содержит данных"));
     if (const QString wrong = WrongEncoding(bytes); !wrong.isEmpty()) return fail(wrong);
-    if (!Parse(bytes, count, nullptr, nullptr)) return fail(kDamaged);
+    try {
+        if (!Parse(bytes, count, nullptr, nullptr)) return fail(kDamaged);
+    } catch (const AppError& e) {
+        if (e.number() != platform::kMemoryShortError) throw;
+        return fail(e.description());
+    }
     Servis::Project& p = Servis::project();
     p.strInitDir = QFileInfo(path).absoluteFilePath();
     p.strFileTitle = QFileInfo(path).fileName().chopped(qMin<qsizetype>(4, QFileInfo(path).fileName().size()));

@@ -7,6 +7,7 @@
 #include "common/lists.h"
 #include "common/project_state.h"
 #include "common/state.h"
+#include "model/held_bytes.h"
 #include "model/records/ish_punkt.h"
 #include "model/polygon/polygon.h"
 #include "model/records/records.h"
@@ -224,6 +225,11 @@ SnapshotSize SnapshotSizeOf(quint8 scope) {
         for (const auto& p : pr.collPolygons) add(p);
     if (scope == 9) add(pr.PolENK);
     return size;
+}
+
+qint64 SnapshotBytesOf(quint8 scope) {
+    const SnapshotSize step = SnapshotSizeOf(scope);
+    return step.contours * Servis::kContourHeldBytes + step.points * (Servis::kPointHeldBytes + Servis::kPointRecordBytes);
 }
 
 void UndoRestore(tavUndo& s, const Refresh& refresh) {

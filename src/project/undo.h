@@ -96,6 +96,9 @@ struct SnapshotSize {
     qint64 points = 0;
 };
 SnapshotSize SnapshotSizeOf(quint8 scope);
+// The bytes such a snapshot takes while it is made: its copies, each made through its record's
+// text.
+qint64 SnapshotBytesOf(quint8 scope);
 // Puts the snapshot's objects in place of the project's by its scope and runs the refreshes. The
 // snapshot's objects are handed over, not copied. When any step fails the project's objects are
 // put back as they were (the refreshes run again for them) and the error is raised again.

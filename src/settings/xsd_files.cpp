@@ -155,9 +155,9 @@ QString ResolveXsdPath(const QString& relative) {
             if (!f.path.isEmpty()) f.realPath = QFileInfo(f.path).canonicalFilePath();
             found << f;
         }
-        it = batch->folders_.insert(folder, found);
+        it = batch->folders_.emplace(folder, found).first;
     }
-    for (const XsdLookupBatch::Folder& f : *it) {
+    for (const XsdLookupBatch::Folder& f : it->second) {
         if (f.path.isEmpty()) continue;  // this tree lacks the folder, so the file too
         const QString exact = f.path + u'/' + name;
         const QFileInfo file(exact);

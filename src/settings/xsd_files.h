@@ -7,11 +7,11 @@
 // refused), and never from the network.
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <unordered_map>
 
 namespace tavXSD {
 
@@ -55,7 +55,9 @@ private:
     friend QString ResolveXsdPath(const QString& relative);
     bool rootsKnown_ = false;
     QStringList roots_;
-    QHash<QString, QList<Folder>> folders_;  // by the folder part of a relative path
+    // By the folder part of a relative path; a standard container, whose growth throws where
+    // memory runs out (a project read may have taken it all).
+    std::unordered_map<QString, QList<Folder>> folders_;
     XsdLookupBatch* previous_;
 };
 

@@ -66,9 +66,10 @@ TEST_F(ImportMenu, AnImportFillsTheListsNamesTheProjectAndADropImportsAlike) {
     EXPECT_TRUE(w->windowTitle().contains(S("Участок")));
 }
 
-// A second import whose undo step cannot be recorded (memory runs out while the project's
-// 400,000 points are copied for it) ends before it adds a point, said once; the project and the
-// undo stack stay as they were, and nothing reads «успешно» or «завершен».
+// A second import whose undo step could not be recorded (the copy of the project's 400,000 points
+// would not fit what the process may still take) is refused before it copies anything or adds a
+// point, said once with both sizes; the project and the undo stack stay as they were, and nothing
+// reads «успешно» or «завершен».
 TEST_F(ImportMenu, AnImportWhoseUndoStepCannotBeRecordedEndsBeforeItChangesTheProject) {
     if (testing_support::RanInAProcessOfItsOwnForMemory()) return;
     auto& pr = Servis::project();
@@ -79,17 +80,18 @@ TEST_F(ImportMenu, AnImportWhoseUndoStepCannotBeRecordedEndsBeforeItChangesThePr
     testing_support::WriteBytes(kat, platform::toCp1251(S("7         100 10 20 0\r\n")));
     const qsizetype steps = w->UndoStacks().collUndo().Count();
     testing_support::ScopedScriptedUi ui;
-    ui->ExpectMessage(S("Недостаточно памяти: команда прервана"));
+    // The copy's text alone is some tens of megabytes, the copy itself more.
+    const QString refusal = S("Файл b.kat слишком велик для импорта: его точки (1) заняли бы в проекте около 179 МБ памяти");
+    ui->ExpectMessage(refusal);
     {
-        // The copy's text alone is some tens of megabytes.
         testing_support::MemoryLimit limit(qint64(12) << 20);
         w->pole_OLEDragDrop({kat});
     }
     ASSERT_EQ(ui->shown().size(), 1);
-    EXPECT_EQ(ui->shown().first().text, S("Недостаточно памяти: команда прервана"));
+    EXPECT_TRUE(ui->shown().first().text.startsWith(refusal)) << ui->shown().first().text.toStdString();
     EXPECT_EQ(pr.PolAll->objTochki->Count(), 400000);
     EXPECT_EQ(w->UndoStacks().collUndo().Count(), steps);
-    EXPECT_EQ(w->StatusText(), S("Импорт прерван: файл b.kat не прочитан."));
+    EXPECT_EQ(w->StatusText(), S("Импорт не выполнен: файл b.kat не прочитан."));
 }
 
 TEST_F(ImportMenu, ConversionsThereAndBackRestoreImportedContoursSharingPoints) {

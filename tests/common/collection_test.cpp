@@ -2,6 +2,7 @@
 
 #include "support/errors.h"
 
+#include <QRegularExpression>
 #include <memory>
 
 #include "common/collection.h"
@@ -171,6 +172,56 @@ TEST(OrderedCollection, FirstFreeNumberUnderAPrefix) {
     EXPECT_EQ(c.FirstFreeNumber(lin, 3), 6);
     c.Clear();
     EXPECT_EQ(c.FirstFreeNumber(lin, 1), 1);
+}
+
+// A renamed entry keeps its place and follows its new key, whatever came before: the look-ups
+// after each of many renames (to a new key, to none, back from none, in another letter case, to a
+// key given up earlier) answer as a plain list of the keys does, and the first free number too.
+TEST(OrderedCollection, RekeyInPlaceKeepsEveryLookupTrue) {
+    OrderedCollection<int> c;
+    QStringList keys;  // the oracle: the key of each position, empty for none
+    for (int i = 0; i < 300; ++i) {
+        const QString key = i % 7 == 3 ? QString() : QStringLiteral("к") + QString::number(i);
+        c.Add(i, key);
+        keys << key;
+    }
+    const auto check = [&](int step) {
+        SCOPED_TRACE(step);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            ASSERT_EQ(c(i + 1), i);
+            ASSERT_EQ(c.Key(i + 1), keys[i]);
+            if (!keys[i].isEmpty()) {
+                ASSERT_EQ(c.IndexOfKey(keys[i].toUpper()), i + 1);
+            }
+        }
+        qint32 free = 1;
+        while (keys.contains(QStringLiteral("к") + QString::number(free), Qt::CaseInsensitive)) ++free;
+        ASSERT_EQ(c.FirstFreeNumber(QStringLiteral("К"), 1), free);
+    };
+    check(0);
+    for (int step = 1; step <= 600; ++step) {
+        const qsizetype at = (step * 37) % keys.size();
+        QString key;
+        switch (step % 5) {
+        case 0: key = QStringLiteral("новый") + QString::number(step); break;
+        case 1: break;                                              // no key
+        case 2: key = keys[at].toUpper(); break;                    // its own in other letters
+        case 3: key = QStringLiteral("к") + QString::number(step % 40); break;  // perhaps given up
+        case 4: key = QStringLiteral("К") + QString::number(300 + step); break;
+        }
+        const qsizetype holder = key.isEmpty() ? -1 : keys.indexOf(QRegularExpression(
+                                                           QStringLiteral("^") + QRegularExpression::escape(key) + QStringLiteral("$"),
+                                                           QRegularExpression::CaseInsensitiveOption));
+        if (holder >= 0 && holder != at) {
+            EXPECT_EQ(testing_support::ErrorOf([&] { c.Rekey(at + 1, key); }), Err::DuplicateKey);
+        } else {
+            c.Rekey(at + 1, key);
+            keys[at] = key;
+        }
+        if (step % 50 == 0) check(step);
+    }
+    check(600);
+    EXPECT_EQ(testing_support::ErrorOf([&] { c.Rekey(301, QStringLiteral("x")); }), Err::OutOfRange);
 }
 
 // A new group is empty and usable; a group nested in another keeps its own key and members, and

@@ -18,6 +18,7 @@
 #include "model/point/point.h"
 #include "model/polygon/polygon.h"
 #include "platform/codec.h"
+#include "platform/memory_room.h"
 #include "project/project_writer.h"
 #include "project/undo.h"
 #include "support/scripted_ui.h"
@@ -503,4 +504,107 @@ TEST_F(ImportCommand, TheXmlStatusFollowsWhatTheFileTook) {
         ASSERT_FALSE(statuses.isEmpty());
         EXPECT_EQ(statuses.last() == S("Импорт завершен."), c.done) << statuses.last().toStdString();
     }
+}
+
+// Every format counts what it would hold before it reads the file: with no room left beside the
+// project (a container's limit all but taken) each file is refused naming itself and the sizes,
+// and the project, its undo steps included, stays as it was.
+TEST_F(ImportCommand, EveryFormatIsRefusedBeforeItIsReadWhenItWouldNotFit) {
+    hooks.ChooseWGSCoordSystem = [] { return true; };
+    Run({File("old.kat", ImportKat({"1", "2", "3"}))});
+    undos.clear();
+    const QByteArray before = ProjectFile::ProjectFileBytes();
+    testing_support::GroupMemory group(platform::kMemoryMarginBytes);
+    const struct {
+        const char* file;
+        QByteArray bytes;
+        const char* what;  // what would hold the memory
+    } cases[] = {
+        {"a.kat", ImportKat({"1", "2"}), "его точки (2) заняли бы в проекте"},
+        {"a.top", ImportKat({"1", "2", "3", "4"}), "его точки (4) заняли бы в проекте"},
+        {"a.txt", "Высота H\r\n1.| 1  100.00  200.00\r\n", "его данные заняли бы при чтении"},
+        {"a.fo3", "_ТАБЛИЦА_КООРДИНАТ [ [1 1 2 0] [2 3 4 0] ] _участок [ _контур [0 1] ]", "его данные заняли бы при чтении"},
+        {"a.mif", "Version 300\r\nData\r\nPoint 1 2\r\n", "его данные заняли бы при чтении"},
+        {"a.geojson", R"({"type":"FeatureCollection","features":[]})", "его данные заняли бы при чтении"},
+        {"a.kml", "<kml/>", "его данные заняли бы при чтении"},
+        {"a.tv3m", "<VemoraMobile/>", "его данные заняли бы при чтении"},
+        {"a.zem", "<WonderLand/>", "его данные заняли бы при чтении"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        statuses.clear();
+        ui->ExpectMessage(S("Файл ") + S(c.file) + S(" слишком велик для импорта: ") + S(c.what) + S(" около 1 МБ памяти, а программе сейчас доступно 0 МБ"));
+        Run({File(c.file, c.bytes)});
+        EXPECT_EQ(statuses.last(), S("Импорт не выполнен: файл ") + S(c.file) + S(" не прочитан."));
+        EXPECT_TRUE(undos.isEmpty());
+        EXPECT_EQ(ProjectFile::ProjectFileBytes(), before);
+    }
+}
+
+// The estimate is looked at again while a file is read: memory taken elsewhere meanwhile (here
+// once the estimate let the file in) stops the import while some is left, and the project stays as
+// it was, byte for byte, for a catalogue read a line at a time and for the contours built from a
+// parsed GeoJSON or KML file.
+TEST_F(ImportCommand, MemoryRunningShortWhileAFileIsReadStopsItAndTheProjectStays) {
+    Run({File("old.kat", ImportKat({"1", "2", "3"}))});
+    undos.clear();
+    const QByteArray before = ProjectFile::ProjectFileBytes();
+    QByteArray kat, features, placemarks;
+    for (int i = 1; i <= 20000; ++i) kat += QByteArray::number(i).leftJustified(10, ' ') + "100 1 2 0\r\n";
+    for (int i = 1; i <= 600; ++i) {
+        const QByteArray x = QByteArray::number(37.5 + i / 10000.0, 'f', 4);
+        features += QByteArray(i > 1 ? "," : "") + R"({"type":"Feature","properties":{"name":"a"},"geometry":{"type":"Point","coordinates":[)" +
+                    x + ",55.7]}}";
+        placemarks += "<Placemark><name>a</name><Point><coordinates>" + x + ",55.7,0</coordinates></Point></Placemark>";
+    }
+    const QString paths[] = {
+        File("big.kat", kat),
+        File("big.geojson", R"({"type":"FeatureCollection","features":[)" + features + "]}"),
+        File("big.kml", R"(<kml xmlns="http://www.opengis.net/kml/2.2"><Document>)" + placemarks + "</Document></kml>"),
+    };
+    testing_support::GroupMemory group(0);
+    // Once the file is let in: the catalogue's reading begins, or the coordinate system of a file
+    // in WGS-84 is chosen.
+    const auto taken = [&] { group.Left(platform::kMemoryMarginBytes / 4); };
+    hooks.SetStatus = [&](const QString& t) {
+        statuses << t;
+        if (t == S("Идет импорт координат. Ждите...")) taken();
+    };
+    hooks.ChooseWGSCoordSystem = [&] {
+        taken();
+        return true;
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        group.Left(platform::kMemoryMarginBytes + (qint64(64) << 20));
+        ui->ExpectMessage(S("Недостаточно памяти: импорт прерван, проект оставлен как был"));
+        Run({path});
+        EXPECT_EQ(statuses.last(), S("Импорт прерван: файл ") + QFileInfo(path).fileName() + S(" не прочитан."));
+        EXPECT_TRUE(undos.isEmpty());
+        EXPECT_TRUE(ProjectFile::ProjectFileBytes() == before);
+    }
+
+    // With the memory back the catalogue is read whole.
+    hooks.SetStatus = [&](const QString& t) { statuses << t; };
+    group.Left(qint64(4) << 30);
+    Run({paths[0]});
+    EXPECT_EQ(Pool(), 20003);
+}
+
+// A file past its reader's own cap is refused before a byte of it is read: a GeoJSON text is
+// read whole and parsed by its reader, which takes at most 256 MB; no text of it is read before.
+TEST_F(ImportCommand, AVectorFilePastItsReadersCapIsRefusedUnread) {
+    hooks.ChooseWGSCoordSystem = [] { return true; };
+    const QString path = home.file(S("big.geojson"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("{\"type\":\"FeatureCollection\",\"features\":[") > 0);
+        ASSERT_TRUE(file.resize((qint64(256) << 20) + 1));  // sparse: nothing written past the start
+    }
+    ui->ExpectMessage(S("Ошибка: Файл «") + path + S("» не прочитан: файл больше 256 МБ(70)"));
+    ui->ExpectMessage(S("Файл big.geojson не содержит данных"));
+    const qint64 read = testing_support::BytesReadBy([&] { Run({path}); });
+    EXPECT_LT(read, qint64(1) << 20);
+    EXPECT_EQ(Servis::project().collPolygons.Count(), 0);
 }

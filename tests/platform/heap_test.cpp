@@ -319,6 +319,25 @@ TEST(GroupMemoryLeft, ReadsTheTightestLimitOfTheGroupAndTheGroupsAboveIt) {
           {"s/memory.max", "2147483648\n"}, {"s/memory.current", "0\n"}},
          2048 * M},
         {"no groups file", nullptr, {{"memory.max", "1048576\n"}}, -1},
+        // The file cache the kernel takes back before it ends anything is no usage: a group that
+        // wrote a large file is not full.
+        {"v2 inactive file cache left out", "0::/a\n",
+         {{"a/memory.max", "2147483648\n"}, {"a/memory.current", "2023751680\n"},
+          {"a/memory.stat", "anon 73400320\nfile 1950351360\nkernel 4194304\nactive_file 104857600\ninactive_file 1845493760\n"
+                            "slab_reclaimable 1048576\n"}},
+         1878 * M},
+        {"v1 the group's tree cache figure, not its own", "4:memory:/svc\n",
+         {{"memory/svc/memory.limit_in_bytes", "2147483648\n"}, {"memory/svc/memory.usage_in_bytes", "2023751680\n"},
+          {"memory/svc/memory.stat", "cache 1950351360\ninactive_file 5242880\nactive_file 0\ntotal_cache 1950351360\n"
+                                     "total_inactive_file 1845493760\ntotal_active_file 104857600\n"}},
+         1878 * M},
+        {"v2 the cache of every group counts for its own limit", "0::/a/b\n",
+         {{"a/memory.max", "1073741824\n"}, {"a/memory.current", "1073741824\n"}, {"a/memory.stat", "inactive_file 536870912\n"},
+          {"a/b/memory.max", "4294967296\n"}, {"a/b/memory.current", "1073741824\n"}, {"a/b/memory.stat", "inactive_file 0\n"}},
+         512 * M},
+        {"v2 a stat without the figure: the usage whole", "0::/a\n",
+         {{"a/memory.max", "1073741824\n"}, {"a/memory.current", "536870912\n"}, {"a/memory.stat", "anon 536870912\n"}},
+         512 * M},
     };
     for (const Case& c : cases) {
         char folder[] = "/tmp/vemora-cgroup-XXXXXX";

@@ -27,6 +27,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/heap.h"
 #include "platform/paths.h"
 
 namespace testing_support {
@@ -220,6 +221,28 @@ void MemoryLimit::Lower(qint64 above) {
 MemoryLimit::~MemoryLimit() {
     setrlimit(RLIMIT_AS, &saved_->as);
     setrlimit(RLIMIT_DATA, &saved_->data);
+}
+
+struct GroupMemory::Files {
+    QTemporaryDir folder;
+    QByteArray groups, root;
+};
+
+GroupMemory::GroupMemory(qint64 left) : files_(std::make_unique<Files>()) {
+    files_->groups = QFile::encodeName(files_->folder.filePath(QStringLiteral("cgroup")));
+    files_->root = QFile::encodeName(files_->folder.filePath(QStringLiteral("root")));
+    QDir().mkpath(files_->folder.filePath(QStringLiteral("root/vemora")));
+    WriteBytes(files_->folder.filePath(QStringLiteral("cgroup")), "0::/vemora\n");
+    Left(left);
+    platform::ReadControlGroupsFrom(files_->groups.constData(), files_->root.constData());
+}
+
+GroupMemory::~GroupMemory() { platform::ReadControlGroupsFrom(nullptr, nullptr); }
+
+void GroupMemory::Left(qint64 left) {
+    constexpr qint64 kLimit = qint64(64) << 30;
+    WriteBytes(files_->folder.filePath(QStringLiteral("root/vemora/memory.max")), QByteArray::number(kLimit) + '\n');
+    WriteBytes(files_->folder.filePath(QStringLiteral("root/vemora/memory.current")), QByteArray::number(kLimit - left) + '\n');
 }
 
 WriteLimit::WriteLimit(qint64 bytes) {

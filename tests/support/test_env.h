@@ -139,6 +139,23 @@ private:
     std::unique_ptr<Saved> saved_;
 };
 
+// For the scope, the process's control group as MemoryLeft sees it is one of the test's own: a
+// cgroup v2 group, its files laid out as the kernel's in a temporary folder, whose limit leaves
+// `left` bytes. What a read may take under a container's or a service's limit is then set
+// without one. Left() moves the figure; the end puts the system's groups back.
+class GroupMemory {
+public:
+    explicit GroupMemory(qint64 left);
+    ~GroupMemory();
+    GroupMemory(const GroupMemory&) = delete;
+    GroupMemory& operator=(const GroupMemory&) = delete;
+    void Left(qint64 left);
+
+private:
+    struct Files;
+    std::unique_ptr<Files> files_;
+};
+
 // Runs the event loop until done() holds, however long that takes: a state is waited for, never
 // a time, and the test's own time-out ends a wait that never does. done() is asked again after
 // each event and at least every few milliseconds (a state another thread changes).

@@ -2,8 +2,10 @@
 // survey program's exchange code, kinds of one- and two-point contours, counts of parts and the
 // range of point heights.
 
-#include <QSet>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "common/cadastral_numbers.h"
 #include "common/lists.h"
@@ -20,13 +22,29 @@ using namespace model_detail;
 
 namespace {
 
-// The names of the multi-contour objects while a NewContoursRun lives.
-QSet<QString>* g_namesOfMK = nullptr;
+// The names of the multi-contour objects while a NewContoursRun lives (as many as the project's
+// contours: a standard container, whose growth throws where memory runs out).
+std::unordered_set<QString>* g_namesOfMK = nullptr;
 qint64 g_looks = 0;
+
+// While a RenamingRun lives: the position of every contour of the project, and its multi-contour
+// objects, whose names change in the run.
+struct Renaming {
+    std::unordered_map<const tavPolygon*, qsizetype> positions;
+    std::vector<const tavPolygon*> multiContour;
+};
+Renaming* g_renaming = nullptr;
 
 // A multi-contour object of the project whose NameMK is the name.
 bool IsNameOfMK(const QString& name) {
-    if (g_namesOfMK) return g_namesOfMK->contains(name);
+    if (g_namesOfMK) return g_namesOfMK->count(name) != 0;
+    if (g_renaming) {
+        for (const tavPolygon* p : g_renaming->multiContour) {
+            ++g_looks;
+            if (p->IsMK() && p->NameMK() == name) return true;
+        }
+        return false;
+    }
     for (const auto& p : Servis::project().collPolygons) {
         ++g_looks;
         if (p && p->IsMK() && p->NameMK() == name) return true;
@@ -40,7 +58,7 @@ namespace Servis {
 
 NewContoursRun::NewContoursRun() {
     if (g_namesOfMK) return;
-    auto names = std::make_unique<QSet<QString>>();
+    auto names = std::make_unique<std::unordered_set<QString>>();
     for (const auto& p : project().collPolygons) {
         ++g_looks;
         if (p && p->IsMK()) names->insert(p->NameMK());
@@ -56,6 +74,33 @@ NewContoursRun::~NewContoursRun() {
 }
 
 qint64 FreeNameLooks() { return g_looks; }
+
+RenamingRun::RenamingRun() {
+    if (g_renaming) return;
+    auto run = std::make_unique<Renaming>();
+    const auto& all = project().collPolygons;
+    run->positions.reserve(std::size_t(all.Count()));
+    for (qsizetype i = 1; i <= all.Count(); ++i) {
+        const tavPolygon* p = all(i).get();
+        if (!p) continue;
+        run->positions.emplace(p, i);
+        if (p->IsMK()) run->multiContour.push_back(p);
+    }
+    g_renaming = run.release();
+    owner_ = true;
+}
+
+RenamingRun::~RenamingRun() {
+    if (!owner_) return;
+    delete g_renaming;
+    g_renaming = nullptr;
+}
+
+qsizetype RenamingRun::Position(const tavPolygon& polygon) {
+    if (!g_renaming) return 0;
+    const auto it = g_renaming->positions.find(&polygon);
+    return it == g_renaming->positions.end() ? 0 : it->second;
+}
 
 }  // namespace Servis
 

@@ -42,24 +42,14 @@ std::shared_ptr<tavPolygon> FindDocMKByFirstContour(const tavPolygon& polygon) {
 
 void RekeyPolygon(const tavPolygon& polygon, const QString& key) {
     auto& all = project().collPolygons;
-    for (qsizetype i = 1; i <= all.Count(); ++i) {
-        if (all(i).get() != &polygon) continue;
-        const QString oldKey = all.Key(i);
-        if (oldKey == key) return;
-        auto item = all(i);
-        all.Remove(i);
-        auto put = [&](const QString& k) {
-            if (i > all.Count()) all.Add(item, k);
-            else all.AddBefore(item, i, k);
-        };
-        try {
-            put(key);
-        } catch (...) {
-            put(oldKey);  // a clash keeps the old entry
-            throw;
-        }
-        return;
+    qsizetype i = RenamingRun::Position(polygon);
+    if (i < 1 || i > all.Count() || all(i).get() != &polygon) {
+        i = 0;
+        for (qsizetype k = 1; k <= all.Count() && i == 0; ++k)
+            if (all(k).get() == &polygon) i = k;
+        if (i == 0) return;
     }
+    all.Rekey(i, key);
 }
 
 namespace {
@@ -112,6 +102,8 @@ void AutoNumColl(const PolygonList* coll, double share, qint32 total, bool blnAl
 
 void AutoNumPolygons() {
     Project& pr = project();
+    // Contours are renamed in place: each rename costs its own contour.
+    const RenamingRun renaming;
     const QList<std::shared_ptr<tavPolygon>> all = pr.collPolygons.values();
     for (const auto& p : all) {
         if (!p) continue;

@@ -25,8 +25,8 @@ qsizetype FindMKByName(const QString& text);
 std::shared_ptr<tavPolygon> FindDocMKByFirstContour(const tavPolygon& polygon);
 
 // Puts the contour's own entry of collPolygons (found by identity) under the key, at the same
-// place; an empty key leaves it unkeyed. A contour not in the list changes nothing. A key held by
-// another entry raises 457 and leaves the entry as it was.
+// place and without touching the other entries; an empty key leaves it unkeyed. A contour not in
+// the list changes nothing. A key held by another entry raises 457 and leaves the entry as it was.
 void RekeyPolygon(const tavPolygon& polygon, const QString& key);
 
 // New designations for the whole project: formed contours lose their names and multi-contour
@@ -67,6 +67,23 @@ private:
 // How many contours of the project the free-name search has looked at so far (for the tests of
 // its cost).
 qint64 FreeNameLooks();
+
+// While one lives, a renaming of the project's contours in place (none added, removed or moved)
+// costs each contour its own entry: RekeyPolygon finds a contour's place in one look-up, and the
+// free-name search weighs only the project's multi-contour objects, by their names as they stand
+// at each look (they are renamed in the run too). A run begun inside another changes nothing.
+class RenamingRun {
+public:
+    RenamingRun();
+    ~RenamingRun();
+    RenamingRun(const RenamingRun&) = delete;
+    RenamingRun& operator=(const RenamingRun&) = delete;
+    // The 1-based place of the contour in collPolygons when the run began; 0 outside a run.
+    static qsizetype Position(const tavPolygon& polygon);
+
+private:
+    bool owner_ = false;
+};
 
 // A new contour of kind 33 with the placeholder points of SetVirtualCoordinats: the single
 // real-estate complex.

@@ -62,7 +62,7 @@ std::shared_ptr<tavTochka> GeometryPoint(const XmlNode& element, qsizetype posit
 void IndexShapes(ImportContext& context) {
     if (context.blnContourShapesIndexed) return;
     for (const auto& p : Servis::project().collPolygons)
-        if (p) context.hashContourShapes.insert(ContourShapeKey(*p), p);
+        if (p) context.hashContourShapes.emplace(ContourShapeKey(*p), p);
     context.blnContourShapesIndexed = true;
 }
 
@@ -91,7 +91,7 @@ void AddContour(ImportContext& context, const std::shared_ptr<tavPolygon>& conto
     if (after < 0 || after >= list.Count()) list.Add(contour, contour->Name);
     else if (after == 0) list.AddBefore(contour, 1, contour->Name);
     else list.AddAfter(contour, after, contour->Name);
-    if (context.blnContourShapesIndexed) context.hashContourShapes.insert(ContourShapeKey(*contour), contour);
+    if (context.blnContourShapesIndexed) context.hashContourShapes.emplace(ContourShapeKey(*contour), contour);
 }
 
 void NameContour(ImportContext& context, tavPolygon& contour, const QString& name, bool isInner, qint32 mode,
@@ -116,7 +116,7 @@ bool IsDuplicateContour(ImportContext& context, tavPolygon& contour, qsizetype& 
     IndexShapes(context);
     const auto [from, to] = context.hashContourShapes.equal_range(ContourShapeKey(contour));
     for (auto it = from; it != to; ++it) {
-        const auto other = it->lock();
+        const auto other = it->second.lock();
         if (!other || other.get() == &contour) continue;
         other->TestKalkMaxMin(true);
         if (contour.IsEqual(*other)) return true;

@@ -195,7 +195,7 @@ bool AddSmegnikUnique(ImportContext& context, const SmegnikPtr& neighbour) {
         for (const auto& s : list) context.setSmegnikKeys.insert(key(*s));
     }
     const QStringList k = key(*neighbour);
-    const bool present = context.setSmegnikKeys.contains(k);
+    const bool present = context.setSmegnikKeys.count(k) != 0;
     if (!present) {
         list.Add(neighbour);
         context.setSmegnikKeys.insert(k);

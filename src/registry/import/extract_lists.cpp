@@ -77,12 +77,13 @@ void UniqueImportName(ImportContext& context, tavPolygon& contour, qint32 j, boo
     if (contour.Name.isEmpty()) contour.Name = QStringLiteral("1");
     const QString original = contour.Name;
     const QString key = original.toCaseFolded() + QChar(0) + QString::number(j);
-    const qint32 start = std::max(j, context.hashNameNext.value(key, j));
+    const auto next = context.hashNameNext.find(key);
+    const qint32 start = std::max(j, next == context.hashNameNext.end() ? j : next->second);
     contour.TestName(start, setObozn);
     if (contour.Name.size() > original.size() + 1) {
         bool ok = false;
         const qint32 used = contour.Name.mid(original.size() + 1).toInt(&ok);
-        if (ok && used >= start) context.hashNameNext.insert(key, used + 1);
+        if (ok && used >= start) context.hashNameNext.insert_or_assign(key, used + 1);
     }
 }
 

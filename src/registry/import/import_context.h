@@ -4,12 +4,13 @@
 // flags or the namespace prefixes of another file. Readers set the format flags as they recognise
 // the layout and count the objects they had to skip.
 
-#include <QHash>
-#include <QSet>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/array2d.h"
 
@@ -17,6 +18,13 @@ class tavPolygon;
 
 namespace tavXML {
 
+// A list of texts as the key of a standard container.
+struct TextListHash {
+    std::size_t operator()(const QStringList& list) const { return qHashRange(list.cbegin(), list.cend()); }
+};
+
+// The indexes below grow with the file (and the project): standard containers, whose growth
+// throws where memory runs out.
 struct ImportContext {
     // What the file is.
     quint8 bytImportKind = 0;     // document kind (KindByRootName)
@@ -59,16 +67,16 @@ struct ImportContext {
     bool blnZacrepLoaded = false;
     // The neighbours' compared fields (number, name, right, address) as AddSmegnikUnique last saw
     // them, and the count of neighbours then; -1: not built.
-    QSet<QStringList> setSmegnikKeys;
+    std::unordered_set<QStringList, TextListHash> setSmegnikKeys;
     qsizetype lngSmegnikIndexed = -1;
     // For a contour name and counter start: the counter after the last one a clash of this import
     // used (UniqueImportName), so that the names "1", "1_1", "1_2" ... are not tried again.
-    QHash<QString, qint32> hashNameNext;
+    std::unordered_map<QString, qint32> hashNameNext;
 
     // ---- newer extracts (egrn_*.cpp)
     // The project's contours by point count, area to 3 decimals and least X and Y, for the
     // duplicate test of holes: built at the first test, then kept up as the readers add contours.
-    QMultiHash<QString, std::weak_ptr<tavPolygon>> hashContourShapes;
+    std::unordered_multimap<QString, std::weak_ptr<tavPolygon>> hashContourShapes;
     bool blnContourShapesIndexed = false;
 };
 

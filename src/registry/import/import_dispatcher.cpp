@@ -4,6 +4,7 @@
 
 #include "common/error.h"
 #include "platform/heap.h"
+#include "platform/memory_room.h"
 #include "platform/xml_progress.h"
 #include "registry/import/egrn_readers.h"
 #include "registry/import/extract_readers.h"
@@ -53,8 +54,12 @@ ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const
     // The streaming reader never loads the document.
     if (!headerOnly && found.kind == 33 && !domLoaded && tavSAX::IsChosen()) return tavSAX::ImportResultFor(path);
     ImportResult result;
-    // The document's tree takes about nine times the file's bytes, the model read from it four.
-    platform::HeapReserve heap(headerOnly ? 0 : std::size_t(QFileInfo(path).size()) * (domLoaded ? 4 : 13));
+    // The document's tree takes about nine times the file's bytes, the model read from it four: a
+    // document that would not fit beside the project is refused before it is loaded.
+    const qint64 held = headerOnly ? 0 : QFileInfo(path).size() * (domLoaded ? 4 : 13);
+    result.error = platform::MemoryShortfall(kTooLarge, held, platform::MemoryRoom());
+    if (!result.error.isEmpty()) return result;
+    const platform::HeapReserve heap{std::size_t(held)};
     if (!domLoaded) dom.load(path);
     ImportStep();
     ImportContext context;

@@ -39,7 +39,12 @@ QString HeaderDocumentCode(quint8 kind);
 // dom: the document as detection loaded it, or an empty one (then the file is loaded here).
 // found: what detection gave (kind and root). In header-only mode the project is not touched and
 // kinds 14 and 16 give no record.
+// A document whose tree and objects would not fit beside the project is not loaded: error holds
+// kTooLarge's refusal with both sizes.
 ImportResult ImportRegistryXML(platform::XmlDocument& dom, bool domLoaded, const XMLKind& found, const QString& path,
                                bool headerOnly);
+// The start of the refusal of a registry document too large for the memory left (it reads on: «…
+// около N МБ памяти, а программе сейчас доступно M МБ»).
+inline const QString kTooLarge = QStringLiteral("документ слишком велик для импорта: его объекты заняли бы");
 
 }  // namespace tavXML

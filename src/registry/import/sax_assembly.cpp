@@ -169,7 +169,8 @@ void tavSaxContentHandler::CompleteLandRecord(tavPolygon& first) {
     QString number = strEZparent;
     if (!Servis::TestKN(number, 1)) return;
     first.EZparent = number;
-    SaxPolygonPtr parent = collCommonLands.value(number);
+    const auto common = collCommonLands.find(number);
+    SaxPolygonPtr parent = common == collCommonLands.end() ? nullptr : common->second;
     if (!parent) {
         if (Servis::project().collPolygons.Exists(number)) return;
         parent = std::make_shared<tavPolygon>();
@@ -177,7 +178,7 @@ void tavSaxContentHandler::CompleteLandRecord(tavPolygon& first) {
         parent->Name = number;
         parent->KodUch = 2;
         parent->NotIzmer = true;
-        collCommonLands.insert(number, parent);
+        collCommonLands.emplace(number, parent);
         polygonsImport.Add(parent);
     }
     // The placeholder covers every parcel of the land use read so far.

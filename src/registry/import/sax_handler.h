@@ -17,11 +17,11 @@
 // parse on it.
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,7 +184,7 @@ private:
     // A point of the current record lacks a coordinate: the record gives no contour.
     bool blnObjectFailed = false;
     // The unified land uses whose placeholder contour this plan made, by number.
-    QHash<QString, SaxPolygonPtr> collCommonLands;
+    std::unordered_map<QString, SaxPolygonPtr> collCommonLands;
     // The geodetic points of the block being read: their contour, the point being read (its name,
     // number, class and ordinate texts) and every point read with its class.
     std::shared_ptr<tavPolygon> objOms;

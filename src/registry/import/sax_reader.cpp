@@ -46,6 +46,7 @@
 #include "model/polygon/polygon.h"
 #include "platform/chosen_file.h"
 #include "platform/heap.h"
+#include "platform/memory_room.h"
 #include "platform/processors.h"
 #include "platform/xml.h"
 #include "platform/xml_guard.h"
@@ -1053,7 +1054,9 @@ qint32 Import(const QString& path) {
     platform::ChosenFileRefusal why;
     if (!platform::OpenChosenFile(file, platform::kXmlStreamMost, why))
         Servis::Raise(Err::FileNotFound, platform::ChosenFileText(why, platform::kXmlStreamMost, path));
-    // The contours, points and their records take about four times the file's bytes.
+    // The contours, points and their records take about four times the file's bytes: a plan that
+    // would not fit beside the project is refused before it is read.
+    platform::RefuseWhenShort(tavXML::kTooLarge, file.size() * qint64(kHeapPerFileByte), platform::MemoryRoom());
     platform::HeapReserve heap(std::size_t(file.size()) * kHeapPerFileByte);
     auto reader = std::make_unique<TapeReader>();
     const int fd = file.handle();

@@ -140,6 +140,9 @@ struct NameKey {
     bool operator==(const NameKey&) const = default;
 };
 size_t qHash(const NameKey& k, size_t seed = 0) { return qHashMulti(seed, k.uri, k.local, k.prefix); }
+struct NameKeyHash {
+    std::size_t operator()(const NameKey& k) const { return qHash(k); }
+};
 
 bool isBlank(QStringView text) {
     for (QChar c : text)
@@ -154,7 +157,9 @@ struct TreeBuilder {
     Namespaces& extra;
     QString reason;  // set when the document is refused
     std::vector<XNode*> stack;
-    QHash<NameKey, QString> names;
+    // As many as the document's names: a standard container, whose growth throws where memory
+    // runs out (the failure then reaches the reader's caller instead of ending the program).
+    std::unordered_map<NameKey, QString, NameKeyHash> names;
     bool haveRoot = false;
     QString pending;           // character data since the last tag
     bool pendingKept = false;  // part of it was CDATA, which is never indentation
@@ -179,10 +184,10 @@ struct TreeBuilder {
                               0x9E3779B97F4A7C15ull;
         RecentName& r = recent[size_t(mixed >> 58)];
         if (r.key == key && local) return r.name;
-        auto it = names.constFind(key);
-        if (it == names.constEnd()) it = names.insert(key, canonical(local, prefix, uri));
+        auto it = names.find(key);
+        if (it == names.end()) it = names.emplace(key, canonical(local, prefix, uri)).first;
         r.key = key;
-        r.name = *it;
+        r.name = it->second;
         return r.name;
     }
     QString canonical(const xmlChar* local, const xmlChar* prefixText, const xmlChar* uriText) {
@@ -248,9 +253,28 @@ struct TreeBuilder {
         b.errorMessage = e->message ? QString::fromUtf8(e->message).trimmed() : QString();
     }
 
-    static void startElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int,
-                             const xmlChar**, int nbAttributes, int, const xmlChar** attributes) {
+    // An exception may not pass through the parser's own frames (memory run out while the tree
+    // grows as the document dictates, a taker's error): it is kept, the parser stopped, and raised
+    // at its end.
+    template <class Step>
+    static void guarded(void* ctx, Step&& step) {
         TreeBuilder& b = of(ctx);
+        if (b.failure) return;
+        try {
+            step(b);
+        } catch (...) {
+            b.failure = std::current_exception();
+            xmlStopParser(b.ctxt);
+        }
+    }
+
+    static void startElement(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb,
+                             const xmlChar** ns, int nbAttributes, int nbDefaulted, const xmlChar** attributes) {
+        guarded(ctx, [&](TreeBuilder& b) { b.start(local, prefix, uri, nb, ns, nbAttributes, nbDefaulted, attributes); });
+    }
+    void start(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int, const xmlChar**, int nbAttributes, int,
+               const xmlChar** attributes) {
+        TreeBuilder& b = *this;
         b.flush();
         XNode el;
         el.name = b.name(local, prefix, uri);
@@ -271,25 +295,21 @@ struct TreeBuilder {
         b.stack.push_back(&parent->kids.back());
     }
     static void endElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
-        TreeBuilder& b = of(ctx);
-        b.flush();
-        if (b.stack.empty()) return;
-        if (b.taken && b.stack.size() > 1) {
-            // The exception may not pass through the parser's own frames: it waits for its end.
-            try {
-                if (b.taken(*b.stack.back(), b.stack)) b.stack[b.stack.size() - 2]->kids.pop_back();
-            } catch (...) {
-                b.failure = std::current_exception();
-                xmlStopParser(b.ctxt);
-            }
-        }
-        b.stack.pop_back();
+        guarded(ctx, [](TreeBuilder& b) {
+            b.flush();
+            if (b.stack.empty()) return;
+            if (b.taken && b.stack.size() > 1 && b.taken(*b.stack.back(), b.stack)) b.stack[b.stack.size() - 2]->kids.pop_back();
+            b.stack.pop_back();
+        });
     }
-    static void characters(void* ctx, const xmlChar* text, int length) { of(ctx).pending += fromXml(text, text + length); }
+    static void characters(void* ctx, const xmlChar* text, int length) {
+        guarded(ctx, [&](TreeBuilder& b) { b.pending += fromXml(text, text + length); });
+    }
     static void cdata(void* ctx, const xmlChar* text, int length) {
-        TreeBuilder& b = of(ctx);
-        b.pending += fromXml(text, text + length);
-        b.pendingKept = true;
+        guarded(ctx, [&](TreeBuilder& b) {
+            b.pending += fromXml(text, text + length);
+            b.pendingKept = true;
+        });
     }
     static void doctype(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
         of(ctx).refuse(QStringLiteral("документ содержит объявление типа (DTD) и внешние сущности, они не допускаются"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <optional>
 
 #include "common/error.h"
@@ -251,6 +252,57 @@ TEST(AutoNumPolygons, OuterContoursInTheDocumentTakeTheLowerNumbers) {
     EXPECT_LT(ContourNumber(members[2]->Name), ContourNumber(members[1]->Name));
     for (qsizetype i = 1; i <= pr.collPolygons.Count(); ++i)
         EXPECT_EQ(pr.collPolygons.Key(i), pr.collPolygons(i)->Name) << i;
+}
+
+// A large project renamed whole: every contour ends named, no two alike in any letter case, each
+// at its old place and keyed under its new name, and the free-name search weighs the
+// multi-contour objects alone instead of walking the project for every name.
+TEST(AutoNumPolygons, ALargeProjectIsRenamedInPlace) {
+    auto& pr = Servis::project();
+    auto head = Contour(7, QStringLiteral("ЗУ1"));
+    head->VneshKonturs = std::make_shared<PolygonList>();
+    QList<std::shared_ptr<tavPolygon>> order = {head};
+    for (int i = 0; i < 2; ++i) {
+        auto m = Contour(7, QStringLiteral("ЗУ1(%1)").arg(i + 5));
+        m->SetParentMK(head);
+        head->VneshKonturs->Add(m);
+        order << m;
+    }
+    constexpr int kContours = 3000;
+    for (int i = 0; i < kContours; ++i) {
+        switch (i % 3) {
+        case 0: order << Contour(5, QStringLiteral("старый") + QString::number(i)); break;  // formed: renamed
+        case 1: order << Contour(82, QString(), 2, i % 2 == 0); break;                      // unnamed lines
+        case 2: order << Contour(0, QStringLiteral("50:01:0101010:") + QString::number(i)); break;  // kept
+        }
+    }
+    InProject(order);
+    for (const auto& p : order)
+        if (p->TipPod == 5 || p->TipPod == 0) pr.collPolygonsUch.Add(p);
+    pr.collPolygonsUch.Add(order[1]);
+    pr.collPolygonsMK.Add(order[1]);
+    const qint64 looks = Servis::FreeNameLooks();
+
+    Servis::AutoNumPolygons();
+
+    const auto& all = pr.collPolygons;
+    ASSERT_EQ(all.Count(), order.size());
+    QSet<QString> seen;
+    for (qsizetype i = 1; i <= all.Count(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(all(i), order[i - 1]);
+        const QString name = all(i)->Name;
+        ASSERT_FALSE(name.isEmpty());
+        ASSERT_EQ(all.Key(i), name);
+        ASSERT_EQ(all.IndexOfKey(name.toUpper()), i);
+        ASSERT_FALSE(seen.contains(name.toCaseFolded()));
+        seen.insert(name.toCaseFolded());
+        if (all(i)->TipPod == 0) {
+            EXPECT_TRUE(name.startsWith(QStringLiteral("50:01:0101010:")));
+        }
+    }
+    // Three multi-contour contours weighed for each of some 2,000 names, not 3,000 contours each.
+    EXPECT_LT(Servis::FreeNameLooks() - looks, 10 * kContours);
 }
 
 TEST(NewVirtualPolygon, IsAnUnmeasuredSquareOfKind33) {
