@@ -129,6 +129,16 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
                                  (!Servis::IsMPSchemaAbove4() || o.isAppliedFilePDF);
                 fileElement = p + QStringLiteral("AppliedFile") + (pdf ? QStringLiteral("PDF") : QString());
             }
+            // The formats the element's schema takes, demanded of the copy: PDF alone of an
+            // "AppliedFilePDF" and in the map-plans, PDF, XML or ZIP of the newest plans' own
+            // "AppliedFile" (not a request's). Complex works keep theirs unjudged.
+            QString formats;
+            if (!Servis::IsKKR()) {
+                if (fileElement.endsWith(QStringLiteral("PDF")) || mapPlan)
+                    formats = QStringLiteral("pdf");
+                else if (plan && Servis::IsNewSchema() && !IsReq)
+                    formats = NewestPlanFileFormats();
+            }
             int written = 0;
             for (const QString& path : DocumentImagePaths(document.strImage)) {
                 const bool signature = DocumentIsSignature(path);
@@ -140,7 +150,7 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
                     break;
                 }
                 if (signature) continue;  // it travels with the copy of its image
-                const QString name = CopyAppFile(path, AppFileName(path), 500, document.blnNotSign, QString());
+                const QString name = CopyAppFile(path, AppFileName(path), 500, document.blnNotSign, formats);
                 const XmlNode file = tavXML::SetChildText(container, fileElement);
                 tavXML::SetAttr(file, QStringLiteral("Kind"), tavXML::Value(tavZIP::GetAppliedFileKind(name)));
                 tavXML::SetAttr(file, QStringLiteral("Name"), tavXML::Value(name), 0, 500);
