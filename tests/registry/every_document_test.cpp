@@ -249,6 +249,8 @@ QList<Removal> PersonRemovals() {
          [] { return EditCustomer([](tavClient& c) { c.SNILS.clear(); c.Document = std::make_shared<tavDocument>(); }); }},
         {"ИНН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.INN.clear(); }); }},
         {"ОГРН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"наименования заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Name.clear(); }); }},
         {"должности представителя заказчика-организации",
          [] { return EditOrganisationCustomer([](tavClient& c) { c.Appointment.clear(); }); }},
         {"фамилии представителя заказчика-организации",
@@ -257,6 +259,9 @@ QList<Removal> PersonRemovals() {
         {"дата приёмки работ", [] { return Take(P().dateAcceptance); }},
         {"номер договора", [] { return Take(P().strNomerDogovor); }},
         {"дата договора", [] { return Take(P().dateDogovor); }},
+        {"кода документов", [] { return EditDocuments([](tavDocument& d) { d.strCode.clear(); }); }},
+        {"кода документов по классификатору (десять цифр)",
+         [] { return EditDocuments([](tavDocument& d) { d.strCode = QStringLiteral("5581010100"); }); }},
         {"номера документов", [] { return EditDocuments([](tavDocument& d) { d.strNumber.clear(); }); }},
         {"даты документов", [] { return EditDocuments([](tavDocument& d) { d.Date1 = QDate(); }); }},
         {"организации, выдавшей документы", [] { return EditDocuments([](tavDocument& d) { d.strIssueOrgan.clear(); }); }},
@@ -507,6 +512,22 @@ QList<Removal> DeclarantRemovals() {
         {"наименования заявителя", [] { return EditDeclarant([](tavClient& c) { c.Name.clear(); }); }},
         {"ИНН заявителя", [] { return EditDeclarant([](tavClient& c) { c.INN.clear(); }); }},
         {"ОГРН заявителя", [] { return EditDeclarant([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        // A public authority gives its code in place of the organisation's numbers.
+        {"ИНН и ОГРН заявителя (орган власти)", [] { return EditDeclarant([](tavClient& c) { c.ClientType = 2; }); }},
+        {"кода органа власти заявителя",
+         [] {
+             return EditDeclarant([](tavClient& c) {
+                 c.ClientType = 2;
+                 c.Governance_Code.clear();
+             });
+         }},
+        {"кода органа власти заявителя по классификатору",
+         [] {
+             return EditDeclarant([](tavClient& c) {
+                 c.ClientType = 2;
+                 c.Governance_Code = QStringLiteral("007009000000");
+             });
+         }},
         {"должности представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Appointment.clear(); }); }},
         {"фамилии представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Surname.clear(); }); }},
         {"СНИЛС представителя заявителя (три цифры)",
@@ -808,7 +829,12 @@ TEST_F(EveryDocument, MapPlans) {
           {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }}}}},
         {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
         {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals(), DeclarantRemovals()}},
-        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {PersonRemovals(), MapPlanRemovals()}},
+        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone,
+         {PersonRemovals(), MapPlanRemovals(),
+          {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }},
+           // The kind of a special-use zone, not of an economic one.
+           {"кода экономической зоны по справочнику",
+            [] { return Take(ProjectContour(S("Зона"))->CodeZone, QStringLiteral("218020010001")); }}}}},
         {"карта-план границы субъектов", registry_testing::MapPlanSubjectsBoundary,
          {MapPlanRemovals(),
           {// No row of the contour's subjects starts with a two-digit code: no neighbour to name.

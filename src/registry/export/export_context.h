@@ -201,6 +201,9 @@ public:
     static bool TestScale(const QString& text);
     // No object block has a measured contour (also: no blocks).
     static bool IsNoKonturs();
+    // Whether a code list of the schemas (the dictionary file `list` in the XSD folder `folder`)
+    // holds the code; a list that does not read holds none.
+    static bool SchemaListHolds(const QString& folder, const QString& list, const QString& code);
 
     // ---- Lists of cadastral numbers and fixing codes.
     // Writes a CR-separated number list as the list element listName under parent (before its
