@@ -121,7 +121,9 @@ TEST_F(AppliedFiles, OneImageOfASchemeUnlessManyAreAllowed) {
     ASSERT_EQ(schemes.childElements().size(), 2);
     EXPECT_EQ(schemes.childElements()[0].attribute(QStringLiteral("Definition")), S("н1-н5"));
     EXPECT_EQ(schemes.childElements()[0].firstChildElement().attribute(QStringLiteral("Name")), S("App\\nodal1.jpg"));
-    EXPECT_EQ(Remarks(), (QStringList{S("XML-схема допускает образы документов (абрис узловых точек) только в формате PDF"),
+    // A JPG fails the scheme's PDF pattern: the remark says so.
+    const QString notPdf = S("XML-схема допускает образы документов (абрис узловых точек) только в формате PDF");
+    EXPECT_EQ(Remarks(), (QStringList{notPdf + ExportContext::SchemaFailureSentence(),
                                       S("Не указаны номера точек абриса узловых точек")}));
 }
 

@@ -159,6 +159,30 @@ TEST_F(Documents, NamesNumbersAndTheirLimits) {
     EXPECT_EQ(Child(Write(Doc("558101010000", ""), title), QStringLiteral("Number")), S("12"));
 }
 
+// A code that is none of the lists' twelve digits is written as it stands, and said: by the
+// document's name and number (the list's first kind is not the document's), or by its neighbour.
+TEST_F(Documents, ACodeOfNoListIsSaidByTheDocument) {
+    const struct {
+        const char* code;
+        const char* neighbour;
+        const char* remark;  // nullptr: none
+    } cases[] = {
+        {"", "", "Не установлен код документа: Акт. № 12"},
+        {"5581010100", "", "Не установлен код документа: Акт. № 12"},
+        {"", "50:01:0010101:15", "Не установлен код документа в данных смежного землепользователя: 50:01:0010101:15"},
+        {"558101010000", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        context_.strZamech.clear();
+        ExportContext::DocumentOptions o;
+        o.neighbourName = S(c.neighbour);
+        EXPECT_EQ(Child(Write(Doc(c.code, "Акт"), o), QStringLiteral("CodeDocument")), S(c.code));
+        const QStringList said = Remarks().filter(S("код документа"));
+        EXPECT_EQ(said, c.remark ? QStringList{S(c.remark) + ExportContext::SchemaFailureSentence()} : QStringList());
+    }
+}
+
 TEST_F(Documents, ChildrenInOrderAndEmptyOptionalOnesLeftOut) {
     ExportContext::DocumentOptions o;
     o.addSeries = o.addDesc = o.addSourcePublication = true;

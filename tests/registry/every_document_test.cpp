@@ -98,20 +98,23 @@ QString WithoutImages(const QString& documents) {
     return lines.join(u'\r');
 }
 
-// Each document line of the text with its images as JPG copies of them.
-QString WithJpgImages(const QString& documents) {
+// A copy of the file beside it, its name ending with the extension as well (".jpg").
+QString CopyAs(const QString& path, const char* extension) {
+    const QString copy = path + QString::fromLatin1(extension);
+    if (!QFileInfo::exists(copy)) {
+        EXPECT_TRUE(QFile::copy(path, copy)) << path.toStdString();
+    }
+    return copy;
+}
+
+// Each document line of the text with its images as copies of them of another extension.
+QString WithImagesAs(const QString& documents, const char* extension) {
     QStringList lines;
     for (const QString& line : documents.split(u'\r')) {
         tavDocument d;
         d.Import(line);
         QStringList images;
-        for (const QString& image : d.strImage.split(u'\r', Qt::SkipEmptyParts)) {
-            const QString jpg = image + QStringLiteral(".jpg");
-            if (!QFileInfo::exists(jpg)) {
-                EXPECT_TRUE(QFile::copy(image, jpg)) << image.toStdString();
-            }
-            images << jpg;
-        }
+        for (const QString& image : d.strImage.split(u'\r', Qt::SkipEmptyParts)) images << CopyAs(image, extension);
         d.strImage = images.join(u'\r');
         lines << d.Save();
     }
@@ -246,6 +249,8 @@ QList<Removal> PersonRemovals() {
          [] { return EditCustomer([](tavClient& c) { c.SNILS.clear(); c.Document = std::make_shared<tavDocument>(); }); }},
         {"ИНН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.INN.clear(); }); }},
         {"ОГРН заказчика-организации", [] { return EditOrganisationCustomer([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        {"наименования заказчика-организации",
+         [] { return EditOrganisationCustomer([](tavClient& c) { c.Name.clear(); }); }},
         {"должности представителя заказчика-организации",
          [] { return EditOrganisationCustomer([](tavClient& c) { c.Appointment.clear(); }); }},
         {"фамилии представителя заказчика-организации",
@@ -254,6 +259,9 @@ QList<Removal> PersonRemovals() {
         {"дата приёмки работ", [] { return Take(P().dateAcceptance); }},
         {"номер договора", [] { return Take(P().strNomerDogovor); }},
         {"дата договора", [] { return Take(P().dateDogovor); }},
+        {"кода документов", [] { return EditDocuments([](tavDocument& d) { d.strCode.clear(); }); }},
+        {"кода документов по классификатору (десять цифр)",
+         [] { return EditDocuments([](tavDocument& d) { d.strCode = QStringLiteral("5581010100"); }); }},
         {"номера документов", [] { return EditDocuments([](tavDocument& d) { d.strNumber.clear(); }); }},
         {"даты документов", [] { return EditDocuments([](tavDocument& d) { d.Date1 = QDate(); }); }},
         {"организации, выдавшей документы", [] { return EditDocuments([](tavDocument& d) { d.strIssueOrgan.clear(); }); }},
@@ -263,6 +271,11 @@ QList<Removal> PersonRemovals() {
                  if (!d.strImage.isEmpty()) d.strImage = QStringLiteral("/nonexistent/scan.pdf");
              });
          }},
+        {"образов документов в PDF",
+         [] { return Take(Servis::project().strDocuments, WithImagesAs(Servis::project().strDocuments, ".jpg")); }},
+        // The newest plans take a ZIP file too, the map-plans do not.
+        {"образов документов в PDF (в ZIP)",
+         [] { return Take(Servis::project().strDocuments, WithImagesAs(Servis::project().strDocuments, ".zip")); }},
         {"исходные документы", [] { return Take(Servis::project().strDocuments); }},
         {"образы исходных документов",
          [] { return Take(Servis::project().strDocuments, WithoutImages(Servis::project().strDocuments)); }},
@@ -304,6 +317,21 @@ QList<Removal> SurveyRemovals() {
     };
 }
 
+// A further document of the appendix alone, or of the input data alone, its image the drawing's
+// file as a copy of the extension.
+QString FurtherDocument(bool appendix, const char* extension) {
+    tavDocument d;
+    d.strCode = QStringLiteral("558101010000");
+    d.strName = S("Справка");
+    d.strNumber = QStringLiteral("2");
+    d.Date1 = QDate(2024, 1, 20);
+    d.strIssueOrgan = S("Администрация");
+    d.strImage = CopyAs(P().strDiagramParcelsSubParcels, extension);
+    d.strListov = appendix ? QStringLiteral("1") : QString();
+    d.blnToIsh = !appendix;
+    return d.Save();
+}
+
 QList<Removal> BoundaryPlanRemovals() {
     return {
         {"вид работ", [] { return Take(P().strVidRabot); }},
@@ -313,13 +341,7 @@ QList<Removal> BoundaryPlanRemovals() {
         {"заключение", [] { return Take(P().strPZ); }},
         {"чертеж", [] { return Take(P().strDiagramParcelsSubParcels); }},
         {"чертежа в PDF",
-         [] {
-             const QString jpg = P().strDiagramParcelsSubParcels + QStringLiteral(".jpg");
-             if (!QFileInfo::exists(jpg)) {
-                 EXPECT_TRUE(QFile::copy(P().strDiagramParcelsSubParcels, jpg));
-             }
-             return Take(P().strDiagramParcelsSubParcels, jpg);
-         }},
+         [] { return Take(P().strDiagramParcelsSubParcels, CopyAs(P().strDiagramParcelsSubParcels, ".jpg")); }},
         {"схема расположения", [] { return Take(P().strSchemeDispositionParcels); }},
         {"акт согласования", [] { return Take(P().strAgreementDocument); }},
         {"схема геодезических построений", [] { return Take(P().strSchemeGeodesicPlotting); }},
@@ -329,6 +351,15 @@ QList<Removal> BoundaryPlanRemovals() {
         {"площадь по сведениям ЕГРН", [] { return TakeOfContours(&tavPolygon::AreaInGKN, Any); }},
         {"участки", [] { return TakeContours(Any); }},
         {"координаты точки", TakePointCoordinates},
+        {"документа приложения в PDF",
+         [] { return Take(P().strDocuments, P().strDocuments + u'\r' + FurtherDocument(true, ".jpg")); }},
+        {"документа исходных данных в PDF",
+         [] { return Take(P().strDocuments, P().strDocuments + u'\r' + FurtherDocument(false, ".jpg")); }},
+        {"абриса узловых точек в PDF",
+         [] {
+             return Take(P().strNodalPointSchemes,
+                         CopyAs(P().strDiagramParcelsSubParcels, ".jpg") + QStringLiteral("\t1-4"));
+         }},
         {"учетный номер проекта межевания по формату", [] { return Take(P().strProjectAccountNumber, S("ПМТ-12")); }},
     };
 }
@@ -370,7 +401,7 @@ QList<Removal> TechnicalPlanRemovals() {
         {"контуры объекта", [=] { return TakeContours(building); }},
         // JPG documents go into the package without a reference: no empty appendix.
         {"документы приложения в PDF",
-         [] { return Take(Servis::project().strDocuments, WithJpgImages(Servis::project().strDocuments)); }},
+         [] { return Take(Servis::project().strDocuments, WithImagesAs(Servis::project().strDocuments, ".jpg")); }},
         // The project of a boundary plan exported as a technical plan: parcels, no building.
         {"контуры участков вместо здания", [=] { return TakeOfContours(&tavPolygon::TipPod, building, qint32(5)); }},
     };
@@ -481,6 +512,22 @@ QList<Removal> DeclarantRemovals() {
         {"наименования заявителя", [] { return EditDeclarant([](tavClient& c) { c.Name.clear(); }); }},
         {"ИНН заявителя", [] { return EditDeclarant([](tavClient& c) { c.INN.clear(); }); }},
         {"ОГРН заявителя", [] { return EditDeclarant([](tavClient& c) { c.Code_OGRN.clear(); }); }},
+        // A public authority gives its code in place of the organisation's numbers.
+        {"ИНН и ОГРН заявителя (орган власти)", [] { return EditDeclarant([](tavClient& c) { c.ClientType = 2; }); }},
+        {"кода органа власти заявителя",
+         [] {
+             return EditDeclarant([](tavClient& c) {
+                 c.ClientType = 2;
+                 c.Governance_Code.clear();
+             });
+         }},
+        {"кода органа власти заявителя по классификатору",
+         [] {
+             return EditDeclarant([](tavClient& c) {
+                 c.ClientType = 2;
+                 c.Governance_Code = QStringLiteral("007009000000");
+             });
+         }},
         {"должности представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Appointment.clear(); }); }},
         {"фамилии представителя заявителя", [] { return EditDeclarant([](tavClient& c) { c.Surname.clear(); }); }},
         {"СНИЛС представителя заявителя (три цифры)",
@@ -523,13 +570,8 @@ QList<Removal> SchemeRemovals() {
          }},
         {"образа графической части в PDF",
          [=] {
-             return approval([](tavSchemaParcels& s) {
-                 const QString jpg = s.strParcelSchema_In_Block + QStringLiteral(".jpg");
-                 if (!QFileInfo::exists(jpg)) {
-                     EXPECT_TRUE(QFile::copy(s.strParcelSchema_In_Block, jpg));
-                 }
-                 s.strParcelSchema_In_Block = jpg;
-             });
+             return approval(
+                 [](tavSchemaParcels& s) { s.strParcelSchema_In_Block = CopyAs(s.strParcelSchema_In_Block, ".jpg"); });
          }},
         // The category the parcel is in has no code in the settings' table.
         {"кода категории земель контура",
@@ -787,7 +829,12 @@ TEST_F(EveryDocument, MapPlans) {
           {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }}}}},
         {"карта-план зоны отдельно", registry_testing::MapPlanAlone, {MapPlanRemovals()}},
         {"карта-план границы", registry_testing::MapPlanSettlementBoundary, {MapPlanRemovals(), DeclarantRemovals()}},
-        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone, {PersonRemovals(), MapPlanRemovals()}},
+        {"карта-план экономической зоны", registry_testing::MapPlanEconomicZone,
+         {PersonRemovals(), MapPlanRemovals(),
+          {{"кода зоны по справочнику", [] { return Take(ProjectContour(S("Зона"))->CodeZone); }},
+           // The kind of a special-use zone, not of an economic one.
+           {"кода экономической зоны по справочнику",
+            [] { return Take(ProjectContour(S("Зона"))->CodeZone, QStringLiteral("218020010001")); }}}}},
         {"карта-план границы субъектов", registry_testing::MapPlanSubjectsBoundary,
          {MapPlanRemovals(),
           {// No row of the contour's subjects starts with a two-digit code: no neighbour to name.

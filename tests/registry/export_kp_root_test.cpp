@@ -386,6 +386,9 @@ TEST_F(KpRoot, SectionValueRemarks) {
         {"code without subzone", 0, 0, [](tavPolygon& c) { c.CodeZone = QStringLiteral("218020000000"); },
          "В данных контура, в списке 'Вид зоны по справочнику' не выбрана подзона"},
         {"code 218010000000", 0, 0, [](tavPolygon& c) { c.CodeZone = QStringLiteral("218010000000"); }, nullptr},
+        // A code of no list is named as it stands, not as the list's first kind.
+        {"code of no list", 0, 0, [](tavPolygon& c) { c.CodeZone = QStringLiteral("218099990000"); },
+         "Код зоны: '218099990000' не предусмотрен схемой 'MapPlan.XML'"},
         {"changed zone 50.21.3.45", 0, 1, [](tavPolygon& c) { c.AccountNumber = QStringLiteral("50.21.3.45"); }, nullptr},
         {"changed zone 50.00.45.1", 0, 1, [](tavPolygon& c) { c.AccountNumber = QStringLiteral("50.00.45.1"); },
          "Учетный номер зоны: \"50.00.45.1\" не соответствует формату"},

@@ -65,7 +65,9 @@ void ExportContext::NodalPointSchemes(const XmlNode& parent) {
         tavXML::SetAttr(file, QStringLiteral("Kind"), tavXML::Value(tavZIP::GetAppliedFileKind(name)));
         tavXML::SetAttr(file, QStringLiteral("Name"), tavXML::Value(name), 0, 500);
         if (tavZIP::GetExtension(name, true, true) != QStringLiteral("pdf"))
-            AddZamech(QStringLiteral("XML-схема допускает образы документов (абрис узловых точек) только в формате PDF"));
+            AddZamech(
+                QStringLiteral("XML-схема допускает образы документов (абрис узловых точек) только в формате PDF"),
+                Remark::FailsSchema);
     }
 }
 
@@ -156,9 +158,15 @@ void ExportContext::AddAppendix(const XmlNode& parent, const QString& documentsT
                     tavXML::SetChildText(entry, QStringLiteral("NumberAppendix"), QString::number(++number));
                     tavXML::SetChildText(entry, QStringLiteral("NameAppendix"), document.NameStringToTxt(), 0, 1000);
                     const XmlNode file = tavXML::SetChildText(entry, QStringLiteral("AppliedFile"));
-                    const bool anyFormat = project.bytProjectType == 0 && Servis::settings().bytVersionSchema >= 4;
-                    const QString name = CopyAppFile(paths.first(), AppFileName(paths.first()), 500,
-                                                     document.blnNotSign, anyFormat ? QString() : QStringLiteral("pdf"));
+                    // The newest plans take PDF, XML or ZIP; the boundary plans from version 4 on
+                    // are not judged, the older documents take PDF.
+                    QString formats = QStringLiteral("pdf");
+                    if (newest && Servis::IsPlanDocument())
+                        formats = NewestPlanFileFormats();
+                    else if (project.bytProjectType == 0 && Servis::settings().bytVersionSchema >= 4)
+                        formats.clear();
+                    const QString name =
+                        CopyAppFile(paths.first(), AppFileName(paths.first()), 500, document.blnNotSign, formats);
                     tavXML::SetAttr(file, QStringLiteral("Kind"),
                                     tavXML::Value(newest ? tavZIP::GetAppliedFileKind(name) : QStringLiteral("01")));
                     tavXML::SetAttr(file, QStringLiteral("Name"), tavXML::Value(name), 0, 500);

@@ -60,7 +60,22 @@ bool AttachedIsRegularFile(const QString& path) {
     return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The formats a copy is demanded in, as a remark names them: "PDF", "PDF, XML или ZIP".
+QString DemandedFormats(const QStringList& formats) {
+    QString text;
+    for (qsizetype i = 0; i < formats.size(); ++i) {
+        if (i > 0) text += i + 1 == formats.size() ? QStringLiteral(" или ") : QStringLiteral(", ");
+        text += formats[i].toUpper();
+    }
+    return text;
+}
+
 }  // namespace
+
+const QString& ExportContext::NewestPlanFileFormats() {
+    static const QString formats = QStringLiteral("pdf,xml,zip");
+    return formats;
+}
 
 QString ExportContext::CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
                                    const QString& format, bool unquoted) {
@@ -134,12 +149,15 @@ QString ExportContext::CopyAppFileAs(const QString& path, const QString& prefix,
     ++step;
     if (!format.isEmpty()) {
         ++step;
-        if (AttachedFileExtension(path).mid(1).toLower() != format.toLower()) {
+        const QStringList formats = format.toLower().split(u',', Qt::SkipEmptyParts);
+        if (!formats.contains(AttachedFileExtension(path).mid(1).toLower())) {
             ++step;
             QString text = QStringLiteral("Образ файла '") + path + QStringLiteral("' должен быть приложен в формате: ") +
-                           format.toUpper();
+                           DemandedFormats(formats);
             if (Servis::IsKKR()) text += QStringLiteral(" или указан только в составе исходных документов (без приложения)");
-            AddZamech(text, unfit);
+            // The same file copied again (a map-plan package's two documents, a plan's input data
+            // and its appendix) is said once.
+            AddZamechOnce(text, unfit);
         }
     }
     ++step;

@@ -201,6 +201,9 @@ public:
     static bool TestScale(const QString& text);
     // No object block has a measured contour (also: no blocks).
     static bool IsNoKonturs();
+    // Whether a code list of the schemas (the dictionary file `list` in the XSD folder `folder`)
+    // holds the code; a list that does not read holds none.
+    static bool SchemaListHolds(const QString& folder, const QString& list, const QString& code);
 
     // ---- Lists of cadastral numbers and fixing codes.
     // Writes a CR-separated number list as the list element listName under parent (before its
@@ -355,11 +358,15 @@ public:
     // Copies an attached file into "App" of the document's folder under prefix and the file's
     // extension, with its ".sig" beside it, signs the copy unless noSign, and answers the name the
     // document quotes ("App\doc1.pdf"); "" for an empty path or a copy that failed before its
-    // name was settled. format: the extension demanded ("" any). Failures become remarks; one
-    // that leaves no name, and a format other than the one demanded, say that the document will
-    // not pass its schema unless `unquoted` (the caller writes no name of the copy).
+    // name was settled. format: the extension demanded, or several between commas ("pdf,xml,zip");
+    // "" any. Failures become remarks; one that leaves no name, and a format other than those
+    // demanded, say that the document will not pass its schema unless `unquoted` (the caller
+    // writes no name of the copy).
     QString CopyAppFile(const QString& path, const QString& prefix, qint32 maxLength, bool noSign,
                         const QString& format, bool unquoted = false);
+    // The formats the newest plans' schemas take for a document's file (of the input data and of
+    // the appendix), as CopyAppFile demands them.
+    static const QString& NewestPlanFileFormats();
     void AddSoftware(const XmlNode& element);
     void AddDateCadastral(const XmlNode& element);
     // Signs the written file once per source file and export; sourcePath empty: always. A

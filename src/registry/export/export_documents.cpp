@@ -3,6 +3,8 @@
 
 #include "registry/export/export_context.h"
 
+#include <QRegularExpression>
+
 #include "common/dictionaries.h"
 #include "common/error.h"
 #include "common/files.h"
@@ -29,6 +31,21 @@ bool DocumentIsSignature(const QString& path) {
            QStringLiteral("sig");
 }
 
+// The short text of a document without a kind code of the classifier: its name and number, as
+// the list text gives them (whose kind would be the classifier's first).
+QString UncodedDocumentText(const tavDocument& document) {
+    QStringList parts;
+    if (!document.strName.isEmpty()) parts << document.strName;
+    if (!document.strNumber.isEmpty()) parts << QStringLiteral("№") + document.strSeries + u' ' + document.strNumber;
+    return parts.isEmpty() ? QStringLiteral("без наименования и номера") : parts.join(QStringLiteral(". "));
+}
+
+// The end of a remark on a document: the neighbour it belongs to, or its short text.
+QString WhoseDocument(const QString& listText, const QString& neighbourName) {
+    return neighbourName.isEmpty() ? QStringLiteral(": ") + listText
+                                   : QStringLiteral(" в данных смежного землепользователя: ") + neighbourName;
+}
+
 }  // namespace
 
 void ExportContext::Document(const tavDocument& document, const XmlNode& parent, const DocumentOptions& o) {
@@ -50,6 +67,13 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
     }
     tavXML::SetChildText(element, newNames ? p + QStringLiteral("CodeDocument") : QStringLiteral("Code_Document"),
                          code, 0, 12);
+    // Every schema takes the code from its list of twelve-digit codes: an empty or another code
+    // is written as it stands and fails it. Said once for the two documents of a map-plan package.
+    static const QRegularExpression twelveDigits(QStringLiteral("^\\d{12}$"));
+    if (!twelveDigits.match(code.left(12)).hasMatch())
+        AddZamechOnce(QStringLiteral("Не установлен код документа") +
+                          WhoseDocument(UncodedDocumentText(document), o.neighbourName),
+                      Remark::FailsSchema);
 
     // 2. Name.
     const qint32 nameMax = newNames ? 500 : 255;
@@ -75,10 +99,7 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
         tavXML::SetChildText(element, p + QStringLiteral("Number"), document.strNumber, 0, 45);
         // The schemas of the newer names require a number that is not blank, and a date.
         if (document.strNumber.isEmpty() && newNames)
-            AddZamech(QStringLiteral("Не установлен номер документа") +
-                          (o.neighbourName.isEmpty()
-                               ? QStringLiteral(": ") + listText
-                               : QStringLiteral(" в данных смежного землепользователя: ") + o.neighbourName),
+            AddZamech(QStringLiteral("Не установлен номер документа") + WhoseDocument(listText, o.neighbourName),
                       Remark::FailsSchema);
     }
 
@@ -129,6 +150,16 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
                                  (!Servis::IsMPSchemaAbove4() || o.isAppliedFilePDF);
                 fileElement = p + QStringLiteral("AppliedFile") + (pdf ? QStringLiteral("PDF") : QString());
             }
+            // The formats the element's schema takes, demanded of the copy: PDF alone of an
+            // "AppliedFilePDF" and in the map-plans, PDF, XML or ZIP of the newest plans' own
+            // "AppliedFile" (not a request's). Complex works keep theirs unjudged.
+            QString formats;
+            if (!Servis::IsKKR()) {
+                if (fileElement.endsWith(QStringLiteral("PDF")) || mapPlan)
+                    formats = QStringLiteral("pdf");
+                else if (plan && Servis::IsNewSchema() && !IsReq)
+                    formats = NewestPlanFileFormats();
+            }
             int written = 0;
             for (const QString& path : DocumentImagePaths(document.strImage)) {
                 const bool signature = DocumentIsSignature(path);
@@ -140,7 +171,7 @@ void ExportContext::Document(const tavDocument& document, const XmlNode& parent,
                     break;
                 }
                 if (signature) continue;  // it travels with the copy of its image
-                const QString name = CopyAppFile(path, AppFileName(path), 500, document.blnNotSign, QString());
+                const QString name = CopyAppFile(path, AppFileName(path), 500, document.blnNotSign, formats);
                 const XmlNode file = tavXML::SetChildText(container, fileElement);
                 tavXML::SetAttr(file, QStringLiteral("Kind"), tavXML::Value(tavZIP::GetAppliedFileKind(name)));
                 tavXML::SetAttr(file, QStringLiteral("Name"), tavXML::Value(name), 0, 500);

@@ -49,6 +49,16 @@ void SaveMapPlanDocument(platform::XmlDocument& doc, const QString& path) {
 
 }  // namespace
 
+bool ExportContext::SchemaListHolds(const QString& folder, const QString& list, const QString& code) {
+    tavXSD::DictionaryOptions o;
+    o.folder = folder;
+    const Array2D table = Servis::StringToArray2D(tavXSD::ReadDictionaryXSD(list, o), QStringLiteral("\r"),
+                                                  QStringLiteral("\t"));
+    bool absent = false;
+    tavXSD::CodeToText(table, code, nullptr, &absent);
+    return !absent;
+}
+
 bool ExportContext::tavSaveKPxml2014(const QString& path) {
     StartDocument();
     const bool version2 = Servis::IsKPZoneVersion2();
@@ -192,6 +202,11 @@ void ExportContext::AddKPDeclarant(const XmlNode& root) {
             AddZamech(QStringLiteral("Код ОГРН заявителя должен состоять из 13 цифр"), Remark::FailsSchema);
     } else {
         tavXML::SetChildText(body, p + QStringLiteral("GovernanceCode"), client.Governance_Code);
+        const QString folder = Servis::IsKPZoneVersion2() ? QStringLiteral("KP/XSDKP05/SchemaCommon")
+                                                          : QStringLiteral("KP/XSDKP03/SchemaCommon");
+        if (!SchemaListHolds(folder, QStringLiteral("dGovernanceCode_v01"), client.Governance_Code))
+            AddZamech(QStringLiteral("Не установлен код органа власти заявителя по классификатору в данных проекта"),
+                      Remark::FailsSchema);
     }
     if (client.objAdresClientUr && !client.objAdresClientUr->IsEmpty()) {
         QString prefix;
@@ -278,15 +293,12 @@ void ExportContext::WriteKPInner(platform::XmlDocument& doc, const std::shared_p
     if (Servis::IsKPZone()) {
         AddZone(first, object, section, false, 0);
         if (Servis::IsKPVersion2()) {
-            tavXSD::DictionaryOptions o;
-            o.folder = QStringLiteral("KP/XSDKP03/SchemaCommon");
-            const Array2D table = Servis::StringToArray2D(tavXSD::ReadDictionaryXSD(QStringLiteral("dZone_v01"), o),
-                                                          QStringLiteral("\r"), QStringLiteral("\t"));
-            bool absent = false;
-            tavXSD::CodeToText(table, first->CodeZone, nullptr, &absent);
-            // The schema lists the same codes.
-            if (absent)
-                AddZamech(QStringLiteral("Код зоны: '") + tavXSD::CodeToText(tavXSD::dicts().dicZone, first->CodeZone) +
+            // The MapPlan takes only the codes of its own list. The remark names the kind by the
+            // program's list, a code that list does not hold by itself.
+            const QString folder = QStringLiteral("KP/XSDKP03/SchemaCommon");
+            if (!SchemaListHolds(folder, QStringLiteral("dZone_v01"), first->CodeZone))
+                AddZamech(QStringLiteral("Код зоны: '") +
+                              tavXSD::CodeToText(tavXSD::dicts().dicZone, first->CodeZone, nullptr, nullptr, true) +
                               QStringLiteral("' не предусмотрен схемой 'MapPlan.XML'"),
                           Remark::FailsSchema);
         }

@@ -44,6 +44,14 @@ void ExportContext::AddZone(const std::shared_ptr<tavPolygon>& contour, const Xm
         tavXML::SetChildText(zoneElement, z + QStringLiteral("CadastralDistrict"), district, 0, 10);
         if (!ok) AddZamech(QStringLiteral("Кадастровый район в данных контура не соответсвует формату (NN:NN)"), Remark::FailsSchema);
         tavXML::SetChildText(zoneElement, z + QStringLiteral("CodeZone"), contour->CodeZone);
+        // An economic zone takes only the kinds of its list under 218040000000 «Особая
+        // экономическая зона».
+        if (economic && !(contour->CodeZone.startsWith(QStringLiteral("21804")) &&
+                          SchemaListHolds(QStringLiteral("KP/XSDKP05/SchemaCommon"), QStringLiteral("dZoneInp_v02"),
+                                          contour->CodeZone)))
+            AddZamech(QStringLiteral("В данных контура, в списке 'Вид зоны по справочнику' не выбран вид особой "
+                                     "экономической зоны"),
+                      Remark::FailsSchema);
         if (contour->CodeZone.endsWith(QStringLiteral("0000000")) && contour->CodeZone != QStringLiteral("218010000000"))
             AddZamech(QStringLiteral("В данных контура, в списке 'Вид зоны по справочнику' не выбрана подзона"));
         bool written = false;

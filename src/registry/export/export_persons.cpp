@@ -284,6 +284,9 @@ void ExportContext::AddClients(const XmlNode& parent) {
                 const bool ogrnFilled = model_detail::IsTextFilled(client.Code_OGRN);
                 if (innFilled || ogrnFilled) innSeen = true;
                 tavXML::SetChildText(org, QStringLiteral("Name"), client.Name, 0, 500);
+                // Written as it stands: a blank name fails the name pattern of every schema.
+                if (client.Name.trimmed().isEmpty())
+                    AddZamech(QStringLiteral("Не установлено наименование заказчика-юр.лица"), Remark::FailsSchema);
                 const bool foreign = client.ClientType == 3;
                 if (plan) {
                     // Both are written as they stand: of another length or form they fail the schema.
